@@ -1,0 +1,50 @@
+# make run   - installs what is missing, builds and starts the game
+# make test  - builds and runs every test, then again under the sanitizers
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build run test test-plain test-asan test-tsan bench install contact-sheet clean
+
+all: build
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS)
+
+run: build
+	./build/tarvo-solitaire
+
+test: test-plain test-asan test-tsan
+
+test-plain: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+# The whole game again under AddressSanitizer and UndefinedBehaviorSanitizer (e2e runs once, above).
+test-asan: build
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=address,undefined \
+	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -L 'engine|app'
+
+# The search's threads under ThreadSanitizer.
+test-tsan: build
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=thread \
+	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TESTS=solver >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target solver_tests
+	cd build-tsan && ctest --output-on-failure -L solver
+
+bench: build
+	@for b in build/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+install: build
+	cmake --install build $(if $(PREFIX),--prefix $(PREFIX),)
+
+contact-sheet: build
+	@cmake --build build --target contact-sheet
+	@echo "Written: build/contact-sheet.png"
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,84 @@
+#pragma once
+// 32-bit pictures with straight (non-premultiplied) alpha, pixels 0xAARRGGBB.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    Rect intersect(const Rect& o) const;
+    Rect unite(const Rect& o) const;  // bounding box; an empty side is ignored
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool operator==(const Rect&) const = default;
+};
+
+// Floating-point rectangle as sprites use it: left, top, right, bottom.
+struct RectF {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    bool operator==(const RectF&) const = default;
+};
+
+enum class Filter { Nearest, Bilinear };
+
+constexpr uint32_t argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+constexpr uint8_t alphaOf(uint32_t p) { return p >> 24; }
+constexpr uint8_t redOf(uint32_t p) { return (p >> 16) & 0xFF; }
+constexpr uint8_t greenOf(uint32_t p) { return (p >> 8) & 0xFF; }
+constexpr uint8_t blueOf(uint32_t p) { return p & 0xFF; }
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int w, int h, uint32_t fill = 0);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool empty() const { return w_ <= 0 || h_ <= 0; }
+    uint32_t* data() { return px_.data(); }
+    const uint32_t* data() const { return px_.data(); }
+    uint32_t* row(int y) { return px_.data() + size_t(y) * w_; }
+    const uint32_t* row(int y) const { return px_.data() + size_t(y) * w_; }
+    uint32_t pixel(int x, int y) const { return px_[size_t(y) * w_ + x]; }
+    void setPixel(int x, int y, uint32_t p) { px_[size_t(y) * w_ + x] = p; }
+
+    void setSize(int w, int h, uint32_t fill = 0);
+    void fill(uint32_t p);
+    void fillRect(Rect r, uint32_t p);  // plain store, clipped
+
+    // Plain copy (alpha copied as is) of src's rectangle srcRect to (dx, dy), clipped.
+    void copyRect(const Bitmap& src, Rect srcRect, int dx, int dy);
+    void copyFrom(const Bitmap& src, int dx, int dy) { copyRect(src, {0, 0, src.w_, src.h_}, dx, dy); }
+
+    // Source-over blend of src's rectangle at (dx, dy), clipped to this bitmap and to clip (if given).
+    // masterAlpha scales the source's alpha.
+    void drawBlended(const Bitmap& src, Rect srcRect, int dx, int dy, uint8_t masterAlpha = 255,
+                     const Rect* clip = nullptr);
+    void drawBlended(const Bitmap& src, int dx, int dy) { drawBlended(src, {0, 0, src.w_, src.h_}, dx, dy); }
+
+    // src stretched into dst (real coordinates, pixel centres sampled), blended or copied, clipped.
+    void drawStretched(const Bitmap& src, RectF dst, Filter filter, bool blend, const Rect* clip = nullptr);
+
+    // Every pixel becomes opaque with red[r], green[g], blue[b] of the old pixel.
+    void applyColourTables(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]);
+
+    // PNG files. load throws plat::Error naming the file on failure.
+    static Bitmap loadPng(const std::string& path);
+    bool savePng(const std::string& path) const;
+
+    bool operator==(const Bitmap&) const = default;
+
+private:
+    int w_ = 0, h_ = 0;
+    std::vector<uint32_t> px_;
+};
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+#pragma once
+// The table's compositor: a base picture and an ordered list of sprites drawn over it, first to last.
+// Changes are tracked as dirty rectangles; repaint() composes only those into frame() and hands them
+// to the present hook (the window), so a drag step redraws only what moved. Pure CPU, shared by the
+// real window and the tests.
+#include <functional>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace plat {
+
+struct Sprite {
+    Bitmap picture;
+    RectF rect;                       // where the picture is drawn (stretched when sizes differ)
+    bool blended = true;              // alpha-blend, else copy
+    Filter filter = Filter::Nearest;  // used when rect and picture differ in size
+    int id = 0;                       // stable identity, survives index changes
+};
+
+class LayeredImage {
+public:
+    LayeredImage() = default;
+
+    // The base picture. After drawing into it call invalidate() (or setBase).
+    Bitmap& base() { return base_; }
+    const Bitmap& base() const { return base_; }
+    void setBase(Bitmap b);
+    void setSize(int w, int h);  // resizes base (content kept where it fits) and frame
+    int width() const { return base_.width(); }
+    int height() const { return base_.height(); }
+
+    int count() const { return int(sprites_.size()); }
+    // Adds at the end (in front of all others); returns the new index.
+    int add(Bitmap picture, RectF rect, bool blended = true);
+    bool remove(int index);  // false when index is out of range
+    const Sprite& sprite(int index) const { return sprites_.at(index); }
+    int indexOfId(int id) const;  // -1 when gone
+
+    void setRect(int index, RectF r);
+    void setPicture(int index, Bitmap picture);
+    Bitmap& editPicture(int index);  // marks the sprite dirty
+    void setFilter(int index, Filter f);
+    void setBlended(int index, bool blended);
+    void bringToFront(int index);  // moves it to the end of the list
+
+    // Topmost sprite whose rectangle holds the point (left/top inclusive, right/bottom exclusive), -1 if none.
+    int hitTest(double x, double y) const;
+    bool hits(int index, double x, double y) const;
+
+    // Changes made while held appear together when the last hold is released.
+    void hold() { ++holds_; }
+    void release();
+    bool held() const { return holds_ > 0; }
+
+    void invalidate(Rect r);
+    void invalidateAll();
+    // Composes the dirty area into frame() and calls the present hook, unless held.
+    void repaint();
+    bool pendingRepaint() const { return !dirty_.empty(); }
+
+    const Bitmap& frame() const { return frame_; }
+    // Called after each repaint with the rectangles that changed.
+    void setPresentHook(std::function<void(const std::vector<Rect>&)> hook) { present_ = std::move(hook); }
+
+    // Re-composes the whole frame now (ignores holds); used by benchmarks and tests.
+    void composeAll();
+
+private:
+    void dirtySprite(const Sprite& s);
+    void compose(const Rect& r);
+
+    Bitmap base_, frame_;
+    std::vector<Sprite> sprites_;
+    std::vector<Rect> dirty_;
+    int holds_ = 0;
+    int nextId_ = 1;
+    std::function<void(const std::vector<Rect>&)> present_;
+};
+
+Rect outerRect(const RectF& r);  // the pixel rectangle a sprite rectangle can touch
+
+}  // namespace plat

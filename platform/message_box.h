@@ -1,0 +1,28 @@
+#pragma once
+// Modal message boxes. While one is open a nested event loop runs, so timers keep ticking.
+// Tests answer them from a script instead of showing anything.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class BoxKind { Error, Information, Confirmation };
+enum class BoxButtons { Ok, YesNo };
+enum class Answer { Ok, Yes, No, Closed };
+
+Answer messageBox(BoxKind kind, const std::string& title, const std::string& text,
+                  BoxButtons buttons = BoxButtons::Ok);
+
+// Test seam. While scripted, boxes show nothing: each takes the next scripted answer (Ok or, for
+// Yes/No boxes without a scripted answer, No) and is recorded.
+struct ShownBox {
+    BoxKind kind;
+    std::string title, text;
+    BoxButtons buttons;
+};
+void scriptMessageBoxes(bool on);
+void pushMessageBoxAnswer(Answer a);
+const std::vector<ShownBox>& shownMessageBoxes();
+void clearShownMessageBoxes();
+
+}  // namespace plat

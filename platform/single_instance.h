@@ -1,0 +1,28 @@
+#pragma once
+// Only one copy runs at a time: a lock file in XDG_RUNTIME_DIR keyed by the application title, and a
+// local socket beside it on which a second copy asks the first to bring its window to the front.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class SingleInstance {
+public:
+    explicit SingleInstance(const std::string& key);
+    ~SingleInstance();  // releases the lock and removes the socket
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this process now holds the guard. When false, the running copy has been asked to
+    // restore and raise its window (if it could be reached).
+    bool acquire();
+    // Called on the UI thread (through the event loop) when another copy asks to be raised.
+    std::function<void()> onRaiseRequest;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

@@ -1,0 +1,195 @@
+#pragma once
+// One borderless window holding a tree of controls: images, labels, panels and the layered table.
+// Pointer events go to the topmost visible control under the pointer; a release goes to the control
+// that got the press (as desktop toolkits do); a press hook sees every press first and may swallow
+// it (the release still reaches the control under the pointer).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/layered_image.h"
+
+namespace plat {
+
+enum class MouseButton { None, Left, Right, Middle };
+
+struct MouseEvent {
+    MouseButton button = MouseButton::None;  // press/release only
+    bool shift = false, ctrl = false, alt = false;
+    bool leftDown = false, rightDown = false, middleDown = false;  // buttons held
+    int x = 0, y = 0;  // in the control's own coordinates
+};
+
+class Window;
+
+class Control {
+public:
+    explicit Control(Control* parent);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setBounds(int left, int top, int width, int height);
+    void setPosition(int left, int top) { setBounds(left, top, width_, height_); }
+    void setSize(int width, int height) { setBounds(left_, top_, width, height); }
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    void bringToFront();  // among its siblings
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& children() const { return children_; }
+    Window* window() const;
+    // Position of the control's origin in window client coordinates.
+    int windowX() const;
+    int windowY() const;
+    // Visible here and in every parent.
+    bool shown() const;
+
+    std::function<void(const MouseEvent&)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onMouseEnter, onMouseLeave;
+
+    // Marks the control's area for redrawing.
+    void invalidate();
+    // Draws itself (not the children) into target with its origin at (ox, oy), within clip.
+    virtual void paint(Bitmap& target, int ox, int oy, const Rect& clip);
+
+private:
+    friend class Window;
+    Control* parent_ = nullptr;
+    std::vector<Control*> children_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+};
+
+class Panel : public Control {
+public:
+    using Control::Control;
+    uint32_t colour = 0;  // fill; alpha 0 = transparent
+    void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+};
+
+class ImageControl : public Control {
+public:
+    using Control::Control;
+    void setPicture(Bitmap picture);  // shown stretched to the control's size when sizes differ
+    const Bitmap& picture() const { return picture_; }
+    void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+
+private:
+    Bitmap picture_;
+};
+
+enum class Align { Left, Centre, Right };
+
+struct FontSpec {
+    std::string family = "Arial";
+    int pixelHeight = 13;  // the font's character height in pixels
+    bool bold = false;
+};
+
+// Smoothed text on a transparent background, aligned in a fixed box.
+class Label : public Control {
+public:
+    using Control::Control;
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+    void setFont(const FontSpec& f);
+    const FontSpec& font() const { return font_; }
+    void setColour(uint32_t rgb);  // 0xRRGGBB
+    uint32_t colour() const { return colour_; }
+    void setAlign(Align a);
+    void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+
+private:
+    std::string text_;
+    FontSpec font_;
+    uint32_t colour_ = 0;
+    Align align_ = Align::Left;
+    Bitmap rendered_;
+    bool stale_ = true;
+};
+
+// The layered image as a control (the table).
+class LayeredControl : public Control {
+public:
+    explicit LayeredControl(Control* parent);
+    LayeredImage& image() { return image_; }
+    void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+
+private:
+    LayeredImage image_;
+};
+
+enum class Cursor { Default, SizeNWSE };
+
+class Window {
+public:
+    // Creates the (hidden) borderless window. Throws plat::Error when no video is available.
+    explicit Window(const std::string& title);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Control& root() { return *root_; }  // covers the client area
+
+    void show();
+    void hide();
+    bool isShown() const;
+    int left() const;
+    int top() const;
+    int clientWidth() const;
+    int clientHeight() const;
+    void setPosition(int left, int top);
+    void setClientSize(int w, int h);
+    void minimize();
+    void maximize();   // asks the window system to fill the screen
+    void restore();    // back from minimised or maximised
+    void raiseAndFocus();
+    bool isMinimized() const;
+
+    void setCursor(Cursor c);
+    Cursor cursor() const;
+    // The pointer's last known position in client coordinates (tracked from events).
+    int pointerX() const;
+    int pointerY() const;
+    // Moves the system pointer (client coordinates).
+    void warpPointer(int x, int y);
+
+    // Sees every press first: return true to pass it on to the control under the pointer, false to
+    // swallow it. x, y in client coordinates.
+    std::function<bool(MouseButton button, int x, int y)> pressHook;
+    // Typed characters; Esc, Enter, Space and Backspace arrive as 27, 13, 32 and 8.
+    std::function<void(int ch)> onChar;
+    // The system's close request.
+    std::function<void()> onCloseRequest;
+
+    // The composed client area (what is on screen after the last present).
+    const Bitmap& frame() const;
+    // Redraws invalidated areas now and puts them on screen.
+    void present();
+    void invalidate(Rect r);  // client coordinates
+
+    // Test seams: deliver input through the same path as real events.
+    void injectMouseMove(int x, int y);
+    void injectMouseDown(MouseButton b, int x, int y);
+    void injectMouseUp(MouseButton b, int x, int y);
+    void injectChar(int ch);
+    void injectCloseRequest();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Control> root_;
+};
+
+// The one window of the program, or nullptr (model-only tests).
+Window* mainWindow();
+
+}  // namespace plat

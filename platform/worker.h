@@ -1,0 +1,43 @@
+#pragma once
+// A worker thread with cooperative suspension: the body calls checkpoint() between steps; while the
+// worker is suspended checkpoint() waits, and after terminate() it returns false so the body ends.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace plat {
+
+class Worker {
+public:
+    Worker() = default;
+    ~Worker();  // terminates and joins
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Starts body on a new thread (joining a finished earlier one first). Returns false if still running.
+    bool start(std::function<void(Worker&)> body);
+    void suspend();
+    void resume();
+    bool running() const { return running_.load(); }
+    bool suspended() const;
+    // Asks the body to end; does not wait.
+    void terminate();
+    // Waits until the body has ended (tests and destruction).
+    void join();
+
+    // For the body: waits while suspended; false once terminate() was called.
+    bool checkpoint();
+    bool terminated() const { return terminate_.load(); }
+
+private:
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> terminate_{false};
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool suspended_ = false;
+};
+
+}  // namespace plat
