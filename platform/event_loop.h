@@ -31,18 +31,22 @@ private:
     int64_t due_ = 0;
 };
 
-// Handles every pending window event, posted UI task and due timer, then returns.
+// Handles every pending window event, then the posted UI tasks, then fires each due timer once
+// (earliest first), repaints the layered images that are not held and presents the windows.
 void processEvents();
-// Runs until quit(); returns the exit status given to quit().
+// Runs until quit() (a request made before it starts counts); returns the status given to quit()
+// and clears the request. Returns 0 when nothing can ever come (see waitAndProcess).
 int runEventLoop();
 void quit(int status = 0);
 bool quitRequested();
-// Waits for an event or a due timer (at most maxMs; -1 = no limit) and handles what came.
-// Returns false when nothing is pending and nothing can come (no window, no timer): a test then stops.
+// Waits for an event, a posted task or a due timer (at most maxMs; -1 = no limit) and handles what
+// came. On the virtual clock nothing really waits: the clock jumps to the next due timer (at most
+// maxMs ahead). Returns false, at once, when nothing is pending and nothing can come within an
+// unlimited wait (no timer and, on the real clock, no window): a test then stops.
 bool waitAndProcess(int64_t maxMs);
-// The `delay` primitive: processEvents, sleep ms (timers that fall due are served in between,
-// as the pause is spent in the loop), processEvents again when ms > 2.
-// Tests: runs the loop for ms of virtual time.
+// Runs the loop until ms have passed on plat::clock (at once on the virtual clock): tests let the
+// game run for a while with it. (The game's pause `delay` is processEvents, clock::sleepMs, and
+// processEvents again when ms > 2: timers that fell due during the sleep fire in the second call.)
 void runFor(int64_t ms);
 // The next time any timer is due (monotonic ms), or -1.
 int64_t nextTimerDue();

@@ -63,7 +63,8 @@ public:
     // Called after each repaint with the rectangles that changed.
     void setPresentHook(std::function<void(const std::vector<Rect>&)> hook) { present_ = std::move(hook); }
 
-    // Re-composes the whole frame now (ignores holds); used by benchmarks and tests.
+    // Re-composes the whole frame now (ignores holds), clears the dirty area and presents the whole
+    // frame; used by benchmarks and tests.
     void composeAll();
 
 private:

@@ -6,6 +6,8 @@
 
 namespace plat {
 
+class Window;
+
 enum class BoxKind { Error, Information, Confirmation };
 enum class BoxButtons { Ok, YesNo };
 enum class Answer { Ok, Yes, No, Closed };
@@ -24,5 +26,7 @@ void scriptMessageBoxes(bool on);
 void pushMessageBoxAnswer(Answer a);
 const std::vector<ShownBox>& shownMessageBoxes();
 void clearShownMessageBoxes();
+// Test seam: the window of the box open now (not scripted), nullptr when none.
+Window* openMessageBoxWindow();
 
 }  // namespace plat

@@ -14,8 +14,9 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the guard. When false, the running copy has been asked to
-    // restore and raise its window (if it could be reached).
+    // True when this process now holds the guard. False when another copy holds it or it cannot be
+    // taken; the running copy has then been asked to restore and raise its window (if it could be
+    // reached), and its request is queued for its UI thread by the time this returns.
     bool acquire();
     // Called on the UI thread (through the event loop) when another copy asks to be raised.
     std::function<void()> onRaiseRequest;

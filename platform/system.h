@@ -16,12 +16,13 @@ bool deleteFile(const std::string& path);
 // Folder of the running executable, with a trailing '/'.
 std::string executableFolder();
 
-int screenWidth();
+// Screen facts come from the desktop display mode (video is initialised here when needed).
+int screenWidth();  // 0 when unknown
 int screenHeight();
-int colourDepth();  // bits per pixel of the drawing surface; 0 when unknown
+int colourDepth();  // bits per pixel of the desktop display mode; 0 when unknown
 int logicalDpi();   // the desktop's configured DPI (Xft.dpi), 96 when none is configured
-bool mousePresent();
-bool tabletPc();
+bool mousePresent();  // a kernel input device with a mouse handler, or an X display (its core pointer)
+bool tabletPc();      // a touch device known to the video driver
 
 struct VersionRecord {
     enum class Platform { Win9x, NT, Other } platform = Platform::Other;
@@ -33,7 +34,8 @@ bool osVersion(VersionRecord& out);
 
 // Starts the desktop's handler (xdg-open) for a file or address, with an argument vector, no shell.
 bool openWithDesktop(const std::string& target);
-// Starts a program by name with one argument; false when it cannot be started.
+// Starts a program by name (searched on PATH) with one argument, not waiting for it; false when it
+// cannot be started.
 bool startProgram(const std::string& program, const std::string& argument);
 
 // Test seams; a value below 0 clears the override.
@@ -42,6 +44,20 @@ void overrideColourDepth(int bits);
 void overrideLogicalDpi(int dpi);
 void overrideDocumentsFolder(std::optional<std::string> folder, bool clear = false);
 void recordOpenedTargets(bool on);  // tests: record instead of starting anything
-const std::string& lastOpenedTarget();
+const std::string& lastOpenedTarget();   // the file or address (startProgram: its argument)
+const std::string& lastStartedProgram(); // "xdg-open" for openWithDesktop, else the program
+
+// The parsers behind the lookups above, open to tests.
+namespace detail {
+// XDG_DOCUMENTS_DIR from the text of a user-dirs.dirs file; a leading $HOME becomes home. nullopt
+// when the entry is absent or not an absolute path.
+std::optional<std::string> documentsDirFromUserDirs(const std::string& text, const std::string& home);
+// The documents folder for the given home and XDG_CONFIG_HOME (either may be null or empty).
+std::optional<std::string> documentsFolderFor(const char* home, const char* configHome);
+// Xft.dpi from an X resource string, rounded; nullopt when absent or not a sensible value.
+std::optional<int> xftDpiFromResources(const std::string& resources);
+// Whether the text of /proc/bus/input/devices lists a device with a mouse handler.
+bool inputDevicesListMouse(const std::string& text);
+}  // namespace detail
 
 }  // namespace plat::sys

@@ -1,8 +1,10 @@
 #pragma once
 // One borderless window holding a tree of controls: images, labels, panels and the layered table.
-// Pointer events go to the topmost visible control under the pointer; a release goes to the control
-// that got the press (as desktop toolkits do); a press hook sees every press first and may swallow
-// it (the release still reaches the control under the pointer).
+// Pointer events go to the deepest visible control under the pointer (a later sibling lies on top).
+// A press that reaches a control captures the pointer until every button is up: moves and the
+// release go to it wherever the pointer is (as desktop toolkits do); enter and leave still follow
+// the pointer. A press hook sees every press first and may swallow it (then nothing is captured and
+// the release reaches the control under the pointer).
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +62,7 @@ public:
 
 private:
     friend class Window;
+    Window* owner_ = nullptr;  // set on the window's root only
     Control* parent_ = nullptr;
     std::vector<Control*> children_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -147,7 +150,7 @@ public:
     void setPosition(int left, int top);
     void setClientSize(int w, int h);
     void minimize();
-    void maximize();   // asks the window system to fill the screen
+    void maximize();   // fills the screen's work area (the desktop's panels stay visible)
     void restore();    // back from minimised or maximised
     void raiseAndFocus();
     bool isMinimized() const;

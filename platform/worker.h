@@ -21,8 +21,10 @@ public:
     void suspend();
     void resume();
     bool running() const { return running_.load(); }
-    bool suspended() const;
-    // Asks the body to end; does not wait.
+    bool suspended() const { return suspended_.load(); }
+    // True while the body waits in checkpoint() because of a suspension: the hold has taken effect.
+    bool held() const { return held_.load(); }
+    // Asks the body to end (a suspended body wakes up to end); does not wait.
     void terminate();
     // Waits until the body has ended (tests and destruction).
     void join();
@@ -35,9 +37,12 @@ private:
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> terminate_{false};
-    mutable std::mutex m_;
+    // Atomic so that checkpoint() costs two loads while nobody suspends; changed under m_ so a
+    // waiting body cannot miss the wake-up.
+    std::atomic<bool> suspended_{false};
+    std::atomic<bool> held_{false};
+    std::mutex m_;
     std::condition_variable cv_;
-    bool suspended_ = false;
 };
 
 }  // namespace plat

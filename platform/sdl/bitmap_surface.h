@@ -1,0 +1,20 @@
+#pragma once
+// Conversion of SDL surfaces (any format) into straight-alpha 0xAARRGGBB bitmaps.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace plat {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Throws plat::Error with `what` and SDL's reason when the surface cannot be converted.
+Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what);
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+// What the window, the event loop and the message boxes share; not for the game.
+#include <SDL.h>
+
+#include "platform/window.h"
+
+namespace plat::detail {
+
+// event_loop.cpp: starts SDL's event queue and installs the loop's wake-up for postToUi.
+void ensureEvents();
+
+// window.cpp
+void ensureVideo();                       // throws plat::Error when no video is available
+void dispatchEvent(const SDL_Event& e);   // hands an SDL event to the window it belongs to
+void flushLayeredImages();                // repaints every layered control's image that is not held
+void presentWindows();
+bool anyWindow();
+void markDialog(Window& w);               // a message box: never the main window
+// While a modal window is set, pointer and keyboard input of every other window is dropped and
+// their close requests wait until the modal window is gone.
+Window* modalWindow();
+void setModalWindow(Window* w);
+
+}  // namespace plat::detail

@@ -1,0 +1,80 @@
+// PNG files through SDL2_image, converted to and from straight-alpha 0xAARRGGBB.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/bitmap.h"
+#include "platform/error.h"
+#include "platform/sdl/bitmap_surface.h"
+
+namespace plat {
+
+namespace {
+
+void initImage() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what) {
+    // ARGB8888 is a native-endian 32-bit 0xAARRGGBB; SDL turns palettes and colour keys into alpha.
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) throw Error(what + ": " + SDL_GetError());
+    SDL_Surface* s = converted.get();
+    Bitmap b(s->w, s->h);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < b.height(); ++y)
+        std::memcpy(b.row(y), static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(b.width()) * sizeof(uint32_t));
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return b;
+}
+
+Bitmap Bitmap::loadPng(const std::string& path) {
+    initImage();
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) throw Error("Cannot load the picture \"" + path + "\": " + IMG_GetError());
+    return bitmapFromSurface(loaded.get(), "Cannot read the picture \"" + path + "\"");
+}
+
+// Written to a temporary file in the same folder, flushed to disk and renamed over the target,
+// so a crash leaves either the old file or the new one.
+bool Bitmap::savePng(const std::string& path) const {
+    if (empty()) return false;
+    initImage();
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(data()), w_, h_, 32, w_ * 4,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return false;
+
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);  // mkstemp makes it private; a picture is an ordinary file
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(tmp.c_str());
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+    bool ok = rw && IMG_SavePNG_RW(s.get(), rw, 0) == 0;
+    if (rw) SDL_RWclose(rw);
+    ok = ok && std::fflush(f) == 0 && fsync(fd) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,308 @@
+#include "platform/system.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+// Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace plat::sys {
+namespace {
+
+// Test seams. The game asks these from the UI thread only.
+int screenWidthOverride = -1, screenHeightOverride = -1;
+int colourDepthOverride = -1;
+int logicalDpiOverride = -1;
+bool documentsOverridden = false;
+std::optional<std::string> documentsOverride;
+bool recordOnly = false;
+std::string lastTarget, lastProgram;
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    return text.str();
+}
+
+std::string trimmed(std::string_view s) {
+    const size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// Calls fn on each line of text.
+template <typename Fn>
+void forEachLine(const std::string& text, Fn fn) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) fn(std::string_view(line));
+}
+
+// home joined with a relative tail, without doubling the separator.
+std::string underHome(std::string home, std::string_view tail) {
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home == "/") home.clear();
+    return home + std::string(tail);
+}
+
+std::string passwdHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    passwd record{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
+bool desktopMode(SDL_DisplayMode& mode) {
+    // The screen facts are asked before the window exists, so bring up video here when needed; SDL
+    // counts the subsystem's users, so the window's own initialisation simply shares it.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0;
+}
+
+// Runs fn with the X display named by DISPLAY; false without one.
+template <typename Fn>
+bool withXDisplay(Fn fn) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    fn(display);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool spawn(const std::string& program, const std::string& argument) {
+    lastProgram = program;
+    lastTarget = argument;
+    if (recordOnly) return true;
+    if (program.empty()) return false;
+
+    std::string programCopy = program, argumentCopy = argument;
+    char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
+    // The child starts with a clean signal state whatever our threads have blocked or ignored.
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
+    // Nobody waits for the child, but it must not linger as a zombie: reap it in the background.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::string> documentsDirFromUserDirs(const std::string& text, const std::string& home) {
+    constexpr std::string_view KEY = "XDG_DOCUMENTS_DIR";
+    std::optional<std::string> value;
+    forEachLine(text, [&](std::string_view line) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line.substr(start, KEY.size()) != KEY) return;
+        line.remove_prefix(start + KEY.size());
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string_view::npos || line[at] != '=') return;
+        at = line.find_first_not_of(" \t", at + 1);
+        std::string v;
+        if (at != std::string_view::npos && line[at] == '"') {
+            bool closed = false;
+            for (++at; at < line.size(); ++at) {
+                if (line[at] == '\\' && at + 1 < line.size()) {
+                    v += line[++at];
+                } else if (line[at] == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    v += line[at];
+                }
+            }
+            if (!closed) return;
+        } else if (at != std::string_view::npos) {
+            const size_t end = line.find_first_of(" \t#", at);
+            v = std::string(line.substr(at, end == std::string_view::npos ? end : end - at));
+        }
+        value = v;  // as in the shell, the last assignment counts
+    });
+    if (!value) return std::nullopt;
+    if (*value == "$HOME") return underHome(home, "");
+    if (value->starts_with("$HOME/")) return underHome(home, std::string_view(*value).substr(5));
+    if (value->starts_with("/")) return value;
+    return std::nullopt;  // relative, or naming some other variable
+}
+
+std::optional<std::string> documentsFolderFor(const char* home, const char* configHome) {
+    if (!home || !*home) return std::nullopt;
+    const std::string configDir =
+        configHome && configHome[0] == '/' ? std::string(configHome) : underHome(home, "/.config");
+    if (auto dir = documentsDirFromUserDirs(readWholeFile(configDir + "/user-dirs.dirs"), home)) return dir;
+    return underHome(home, "/Documents");
+}
+
+std::optional<int> xftDpiFromResources(const std::string& resources) {
+    std::optional<int> dpi;
+    forEachLine(resources, [&](std::string_view line) {
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || trimmed(line.substr(0, colon)) != "Xft.dpi") return;
+        const std::string value = trimmed(line.substr(colon + 1));
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc() || end != value.data() + value.size() || !(number >= 1 && number <= 10000)) return;
+        dpi = int(std::lround(number));
+    });
+    return dpi;
+}
+
+bool inputDevicesListMouse(const std::string& text) {
+    bool found = false;
+    forEachLine(text, [&](std::string_view line) {
+        if (!line.starts_with("H: Handlers=")) return;
+        std::istringstream handlers{std::string(line.substr(12))};
+        for (std::string h; handlers >> h;)
+            if (h.size() > 5 && h.starts_with("mouse") &&
+                h.find_first_not_of("0123456789", 5) == std::string::npos)
+                found = true;
+    });
+    return found;
+}
+
+}  // namespace detail
+
+std::optional<std::string> documentsFolder() {
+    if (documentsOverridden) return documentsOverride;
+    const char* home = getenv("HOME");
+    std::string fromPasswd;
+    if (!home || !*home) {
+        fromPasswd = passwdHome();
+        home = fromPasswd.c_str();
+    }
+    return detail::documentsFolderFor(home, getenv("XDG_CONFIG_HOME"));
+}
+
+bool directoryExists(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool createDirectory(const std::string& path) {
+    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && directoryExists(path));
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+std::string executableFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || size_t(n) >= buffer.size()) return {};
+    std::string path(buffer.data(), size_t(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+int screenWidth() {
+    if (screenWidthOverride >= 0) return screenWidthOverride;
+    SDL_DisplayMode mode{};
+    return desktopMode(mode) ? mode.w : 0;
+}
+
+int screenHeight() {
+    if (screenHeightOverride >= 0) return screenHeightOverride;
+    SDL_DisplayMode mode{};
+    return desktopMode(mode) ? mode.h : 0;
+}
+
+int colourDepth() {
+    if (colourDepthOverride >= 0) return colourDepthOverride;
+    SDL_DisplayMode mode{};
+    return desktopMode(mode) ? int(SDL_BITSPERPIXEL(mode.format)) : 0;
+}
+
+int logicalDpi() {
+    if (logicalDpiOverride >= 0) return logicalDpiOverride;
+    std::optional<int> dpi;
+    withXDisplay([&](Display* display) {
+        if (const char* resources = XResourceManagerString(display))
+            dpi = detail::xftDpiFromResources(resources);
+    });
+    return dpi.value_or(96);
+}
+
+// A mouse handler among the kernel's input devices, or else an X display: X always gives its clients a
+// core pointer, which is what the game would be driven with.
+bool mousePresent() {
+    if (detail::inputDevicesListMouse(readWholeFile("/proc/bus/input/devices"))) return true;
+    return withXDisplay([](Display*) {});
+}
+
+// A touch screen or pad known to the video driver.
+bool tabletPc() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    return SDL_GetNumTouchDevices() > 0;
+}
+
+bool osVersion(VersionRecord& out) {
+    utsname names{};
+    if (uname(&names) != 0) return false;
+    out = VersionRecord{};
+    out.platform = VersionRecord::Platform::Other;
+    const char* p = names.release;
+    const char* end = p + strnlen(names.release, sizeof names.release);
+    auto r = std::from_chars(p, end, out.major);
+    if (r.ec == std::errc() && r.ptr < end && *r.ptr == '.') std::from_chars(r.ptr + 1, end, out.minor);
+    return true;
+}
+
+bool openWithDesktop(const std::string& target) { return spawn("xdg-open", target); }
+bool startProgram(const std::string& program, const std::string& argument) { return spawn(program, argument); }
+
+void overrideScreen(int width, int height) {
+    screenWidthOverride = width < 0 ? -1 : width;
+    screenHeightOverride = height < 0 ? -1 : height;
+}
+void overrideColourDepth(int bits) { colourDepthOverride = bits < 0 ? -1 : bits; }
+void overrideLogicalDpi(int dpi) { logicalDpiOverride = dpi < 0 ? -1 : dpi; }
+void overrideDocumentsFolder(std::optional<std::string> folder, bool clear) {
+    documentsOverridden = !clear;
+    documentsOverride = clear ? std::nullopt : std::move(folder);
+}
+void recordOpenedTargets(bool on) { recordOnly = on; }
+const std::string& lastOpenedTarget() { return lastTarget; }
+const std::string& lastStartedProgram() { return lastProgram; }
+
+}  // namespace plat::sys

@@ -1,0 +1,704 @@
+// The window on SDL: a borderless SDL window whose client area is composed on the CPU from the
+// control tree into frame() and put on screen through the window surface, invalidated areas only.
+// Input is routed the way desktop toolkits do it: the deepest visible control under the pointer,
+// pointer capture from a press until every button is up, enter/leave as the pointer crosses
+// controls, a hook that sees every press first.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "platform/error.h"
+#include "platform/sdl/loop_internal.h"
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t BACKGROUND = 0xFF000000;
+constexpr size_t MAX_DIRTY = 32;  // beyond this many separate areas, one bounding box is cheaper
+
+// Never destroyed: controls and windows held in static storage may outlive any other static.
+std::vector<Window*>& windows() {
+    static auto* list = new std::vector<Window*>;
+    return *list;
+}
+Window* modal = nullptr;
+
+template <class F, class... A>
+void fire(const F& handler, A&&... args) {
+    if (!handler) return;
+    F copy = handler;  // the handler may replace itself or destroy its control
+    copy(std::forward<A>(args)...);
+}
+
+MouseButton buttonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::None;
+    }
+}
+
+uint8_t sdlButtonOf(MouseButton b) {
+    switch (b) {
+    case MouseButton::Left: return SDL_BUTTON_LEFT;
+    case MouseButton::Right: return SDL_BUTTON_RIGHT;
+    case MouseButton::Middle: return SDL_BUTTON_MIDDLE;
+    default: return 0;
+    }
+}
+
+unsigned bit(MouseButton b) { return 1u << int(b); }
+
+// The deepest visible control at (x, y) given in c's own coordinates; later siblings lie on top.
+Control* deepestAt(Control* c, int x, int y) {
+    if (!c->visible() || x < 0 || y < 0 || x >= c->width() || y >= c->height()) return nullptr;
+    const auto& kids = c->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Control* hit = deepestAt(*it, x - (*it)->left(), y - (*it)->top())) return hit;
+    return c;
+}
+
+void paintTree(Control& c, Bitmap& target, int ox, int oy, const Rect& clip) {
+    if (!c.visible()) return;
+    const Rect box = clip.intersect({ox, oy, c.width(), c.height()});
+    if (box.empty()) return;
+    c.paint(target, ox, oy, box);
+    for (Control* child : c.children()) paintTree(*child, target, ox + child->left(), oy + child->top(), box);
+}
+
+template <class F>
+void forEachControl(Control& c, const F& f) {
+    f(c);
+    for (Control* child : c.children()) forEachControl(*child, f);
+}
+
+bool isInput(uint32_t type) {
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+           type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT || type == SDL_MOUSEWHEEL;
+}
+
+// Each code point of UTF-8 text; malformed bytes are skipped.
+template <class F>
+void forEachCodePoint(const char* s, const F& f) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        int len = *p < 0x80 ? 1 : (*p >> 5) == 6 ? 2 : (*p >> 4) == 14 ? 3 : (*p >> 3) == 30 ? 4 : 0;
+        if (len == 0) { ++p; continue; }
+        int cp = len == 1 ? *p : *p & (0x7F >> len);
+        int i = 1;
+        for (; i < len && (p[i] & 0xC0) == 0x80; ++i) cp = cp << 6 | (p[i] & 0x3F);
+        if (i == len) f(cp);
+        p += i;
+    }
+}
+
+}  // namespace
+
+struct Window::Impl {
+    Window* self = nullptr;
+    SDL_Window* sdl = nullptr;
+    uint32_t id = 0;
+    bool dialog = false;
+    Bitmap frame;
+    std::vector<Rect> dirty;
+    bool uploadAll = true;  // the window surface lost or never had the frame
+    Cursor cursor = Cursor::Default;
+    int pointerX = 0, pointerY = 0;
+    unsigned held = 0;  // bit(button) for every button down
+    Control* hover = nullptr;
+    Control* capture = nullptr;
+    bool deferredClose = false;
+    bool maximized = false;
+    SDL_Rect normal{};  // geometry before maximize()
+
+    bool blocked() const { return modal && modal != self; }
+
+    void syncSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl, &w, &h);
+        if (w == frame.width() && h == frame.height()) return;
+        frame.setSize(w, h, BACKGROUND);
+        dirty.clear();
+        uploadAll = true;
+        self->root().setBounds(0, 0, w, h);
+        self->invalidate({0, 0, w, h});
+    }
+
+    MouseEvent eventFor(const Control* c, MouseButton b) const {
+        MouseEvent e;
+        e.button = b;
+        const SDL_Keymod mod = SDL_GetModState();
+        e.shift = mod & KMOD_SHIFT;
+        e.ctrl = mod & KMOD_CTRL;
+        e.alt = mod & KMOD_ALT;
+        e.leftDown = held & bit(MouseButton::Left);
+        e.rightDown = held & bit(MouseButton::Right);
+        e.middleDown = held & bit(MouseButton::Middle);
+        e.x = pointerX - c->windowX();
+        e.y = pointerY - c->windowY();
+        return e;
+    }
+
+    Control* controlAt(int x, int y) { return deepestAt(&self->root(), x, y); }
+
+    void setHover(Control* c) {
+        if (c == hover) return;
+        Control* old = hover;
+        hover = c;
+        if (old) fire(old->onMouseLeave);
+        if (c && hover == c) fire(c->onMouseEnter);
+    }
+
+    // Enter/leave follow the pointer even while a control has the capture, as on desktops.
+    void track(int x, int y) {
+        pointerX = x;
+        pointerY = y;
+        setHover(controlAt(x, y));
+    }
+
+    void mouseMove(int x, int y) {
+        track(x, y);
+        if (Control* target = capture ? capture : hover) fire(target->onMouseMove, eventFor(target, MouseButton::None));
+    }
+
+    void mouseDown(MouseButton b, int x, int y) {
+        track(x, y);
+        if (held & bit(b)) {  // its release was lost (taken by another program): start afresh
+            held = 0;
+            capture = nullptr;
+        }
+        held |= bit(b);
+        if (self->pressHook) {
+            auto hook = self->pressHook;
+            if (!hook(b, x, y)) return;  // swallowed: no control sees it, nothing is captured
+        }
+        Control* target = capture ? capture : controlAt(pointerX, pointerY);
+        if (!target) return;
+        capture = target;
+        fire(target->onMouseDown, eventFor(target, b));
+    }
+
+    void mouseUp(MouseButton b, int x, int y) {
+        track(x, y);
+        held &= ~bit(b);
+        Control* target = capture ? capture : controlAt(x, y);
+        if (!held) capture = nullptr;  // released before the handler runs: it may pause and see moves
+        if (target) fire(target->onMouseUp, eventFor(target, b));
+    }
+
+    void character(int ch) { fire(self->onChar, ch); }
+
+    void key(SDL_Keycode sym) {
+        // Space and printable keys come as text input; these give no text.
+        switch (sym) {
+        case SDLK_ESCAPE: character(27); break;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: character(13); break;
+        case SDLK_BACKSPACE: character(8); break;
+        default: break;
+        }
+    }
+
+    void closeRequest() {
+        if (blocked()) {
+            deferredClose = true;
+            return;
+        }
+        fire(self->onCloseRequest);
+    }
+
+    void handle(const SDL_Event& e) {
+        if (blocked() && isInput(e.type)) {
+            // Dropped, but a button let go must not stay held (or keep a capture) afterwards.
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                held &= ~bit(buttonOf(e.button.button));
+                if (!held) capture = nullptr;
+            }
+            return;
+        }
+        switch (e.type) {
+        case SDL_MOUSEMOTION: mouseMove(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const MouseButton b = buttonOf(e.button.button);
+            if (b == MouseButton::None) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                mouseDown(b, e.button.x, e.button.y);
+            else
+                mouseUp(b, e.button.x, e.button.y);
+            break;
+        }
+        case SDL_KEYDOWN: key(e.key.keysym.sym); break;
+        case SDL_TEXTINPUT: forEachCodePoint(e.text.text, [&](int cp) { character(cp); }); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: closeRequest(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED: uploadAll = true; break;
+            case SDL_WINDOWEVENT_LEAVE: setHover(nullptr); break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+
+    void upload(const std::vector<Rect>& rects) {
+        SDL_Surface* screen = SDL_GetWindowSurface(sdl);
+        if (!screen || frame.empty()) return;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frame.width(), frame.height(), 32,
+                                                              frame.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!src) return;
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        std::vector<SDL_Rect> done;
+        for (const Rect& r : uploadAll ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : rects) {
+            SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+            if (SDL_BlitSurface(src, &from, screen, &to) == 0) done.push_back(to);
+        }
+        SDL_FreeSurface(src);
+        if (!done.empty()) SDL_UpdateWindowSurfaceRects(sdl, done.data(), int(done.size()));
+        uploadAll = false;
+    }
+
+    void push(SDL_Event& e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+
+    void pushButton(uint32_t type, MouseButton b, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = sdlButtonOf(b);
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    }
+
+    void pushKey(uint32_t type, SDL_Keycode sym, uint16_t mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.mod = mod;
+        push(e);
+    }
+};
+
+// ---- Control ----
+
+Control::Control(Control* parent) : parent_(parent) {
+    if (parent_) parent_->children_.push_back(this);
+}
+
+Control::~Control() {
+    invalidate();
+    for (Window* w : windows()) {
+        Window::Impl& d = w->impl();
+        if (d.hover == this) d.hover = nullptr;
+        if (d.capture == this) d.capture = nullptr;
+    }
+    for (Control* c : children_) c->parent_ = nullptr;
+    if (parent_) std::erase(parent_->children_, this);
+}
+
+void Control::setBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    invalidate();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    invalidate();
+}
+
+void Control::setVisible(bool v) {
+    if (v == visible_) return;
+    invalidate();
+    visible_ = v;
+    invalidate();
+}
+
+void Control::bringToFront() {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    list.push_back(this);
+    invalidate();
+}
+
+Window* Control::window() const {
+    const Control* c = this;
+    while (c->parent_) c = c->parent_;
+    return c->owner_;
+}
+
+int Control::windowX() const { return left_ + (parent_ ? parent_->windowX() : 0); }
+int Control::windowY() const { return top_ + (parent_ ? parent_->windowY() : 0); }
+bool Control::shown() const { return visible_ && (!parent_ || parent_->shown()); }
+
+void Control::invalidate() {
+    Window* w = window();
+    if (w && shown()) w->invalidate({windowX(), windowY(), width_, height_});
+}
+
+void Control::paint(Bitmap&, int, int, const Rect&) {}
+
+void Panel::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
+    const uint8_t a = alphaOf(colour);
+    if (a == 255) {
+        target.fillRect(clip, colour);
+    } else if (a > 0) {
+        const Bitmap dot(1, 1, colour);
+        target.drawStretched(dot, {double(ox), double(oy), double(ox + width()), double(oy + height())},
+                             Filter::Nearest, true, &clip);
+    }
+}
+
+void ImageControl::setPicture(Bitmap picture) {
+    picture_ = std::move(picture);
+    invalidate();
+}
+
+void ImageControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
+    if (picture_.empty()) return;
+    if (picture_.width() == width() && picture_.height() == height())
+        target.drawBlended(picture_, {0, 0, width(), height()}, ox, oy, 255, &clip);
+    else
+        target.drawStretched(picture_, {double(ox), double(oy), double(ox + width()), double(oy + height())},
+                             Filter::Bilinear, true, &clip);
+}
+
+void Label::setText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    stale_ = true;
+    invalidate();
+}
+
+void Label::setFont(const FontSpec& f) {
+    if (f.family == font_.family && f.pixelHeight == font_.pixelHeight && f.bold == font_.bold) return;
+    font_ = f;
+    stale_ = true;
+    invalidate();
+}
+
+void Label::setColour(uint32_t rgb) {
+    if (rgb == colour_) return;
+    colour_ = rgb;
+    stale_ = true;
+    invalidate();
+}
+
+void Label::setAlign(Align a) {
+    if (a == align_) return;
+    align_ = a;
+    invalidate();
+}
+
+void Label::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
+    if (stale_) {
+        rendered_ = text_.empty() ? Bitmap() : renderText(font_, text_, colour_);
+        stale_ = false;
+    }
+    if (rendered_.empty()) return;
+    const int spare = width() - rendered_.width();
+    const int x = align_ == Align::Left ? 0 : align_ == Align::Centre ? spare / 2 : spare;
+    target.drawBlended(rendered_, {0, 0, rendered_.width(), rendered_.height()}, ox + x, oy, 255, &clip);
+}
+
+LayeredControl::LayeredControl(Control* parent) : Control(parent) {
+    image_.setPresentHook([this](const std::vector<Rect>& rects) {
+        Window* w = window();
+        if (!w || !shown()) return;
+        const Rect box{windowX(), windowY(), width(), height()};
+        for (const Rect& r : rects) w->invalidate(box.intersect({box.x + r.x, box.y + r.y, r.w, r.h}));
+    });
+}
+
+void LayeredControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
+    const Bitmap& f = image_.frame();
+    const Rect src = Rect{clip.x - ox, clip.y - oy, clip.w, clip.h}.intersect({0, 0, f.width(), f.height()});
+    if (!src.empty()) target.copyRect(f, src, ox + src.x, oy + src.y);
+}
+
+// ---- Window ----
+
+Window::Window(const std::string& title) : impl_(std::make_unique<Impl>()), root_(std::make_unique<Control>(nullptr)) {
+    detail::ensureVideo();
+    Impl& d = *impl_;
+    d.self = this;
+    d.sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    d.id = SDL_GetWindowID(d.sdl);
+    root_->owner_ = this;
+    windows().push_back(this);
+    d.syncSize();
+}
+
+Window::~Window() {
+    std::erase(windows(), this);
+    if (modal == this) modal = nullptr;
+    root_->owner_ = nullptr;
+    SDL_DestroyWindow(impl_->sdl);
+}
+
+void Window::show() {
+    // X11 maps a window where it was created, whatever place was asked for while it was hidden;
+    // SDL learns the real place when the window's surface is made, and we move it back.
+    const int x = left(), y = top();
+    SDL_ShowWindow(impl_->sdl);
+    SDL_GetWindowSurface(impl_->sdl);
+    if (left() != x || top() != y) setPosition(x, y);
+    impl_->uploadAll = true;
+    present();
+}
+
+void Window::hide() { SDL_HideWindow(impl_->sdl); }
+bool Window::isShown() const { return SDL_GetWindowFlags(impl_->sdl) & SDL_WINDOW_SHOWN; }
+
+int Window::left() const {
+    int x = 0;
+    SDL_GetWindowPosition(impl_->sdl, &x, nullptr);
+    return x;
+}
+
+int Window::top() const {
+    int y = 0;
+    SDL_GetWindowPosition(impl_->sdl, nullptr, &y);
+    return y;
+}
+
+int Window::clientWidth() const { return impl_->frame.width(); }
+int Window::clientHeight() const { return impl_->frame.height(); }
+void Window::setPosition(int left, int top) { SDL_SetWindowPosition(impl_->sdl, left, top); }
+
+void Window::setClientSize(int w, int h) {
+    SDL_SetWindowSize(impl_->sdl, std::max(1, w), std::max(1, h));
+    impl_->syncSize();
+}
+
+void Window::minimize() { SDL_MinimizeWindow(impl_->sdl); }
+
+// Done here rather than by the window manager: a frameless window then fills the work area the
+// same way with or without one, and the new size is known at once.
+void Window::maximize() {
+    Impl& d = *impl_;
+    SDL_Rect area;
+    const int display = SDL_GetWindowDisplayIndex(d.sdl);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return;
+    if (!d.maximized) {
+        SDL_GetWindowPosition(d.sdl, &d.normal.x, &d.normal.y);
+        d.normal.w = clientWidth();
+        d.normal.h = clientHeight();
+    }
+    d.maximized = true;
+    setPosition(area.x, area.y);
+    setClientSize(area.w, area.h);
+}
+
+void Window::restore() {
+    Impl& d = *impl_;
+    if (isMinimized()) SDL_RestoreWindow(d.sdl);
+    if (d.maximized) {
+        d.maximized = false;
+        setPosition(d.normal.x, d.normal.y);
+        setClientSize(d.normal.w, d.normal.h);
+    }
+}
+
+void Window::raiseAndFocus() {
+    if (isMinimized()) SDL_RestoreWindow(impl_->sdl);
+    SDL_RaiseWindow(impl_->sdl);
+    SDL_SetWindowInputFocus(impl_->sdl);
+}
+
+bool Window::isMinimized() const { return SDL_GetWindowFlags(impl_->sdl) & SDL_WINDOW_MINIMIZED; }
+
+void Window::setCursor(Cursor c) {
+    static SDL_Cursor* cursors[2] = {};
+    const int i = c == Cursor::SizeNWSE ? 1 : 0;
+    if (!cursors[i]) cursors[i] = SDL_CreateSystemCursor(i ? SDL_SYSTEM_CURSOR_SIZENWSE : SDL_SYSTEM_CURSOR_ARROW);
+    if (cursors[i]) SDL_SetCursor(cursors[i]);  // none without a display: the shape is still recorded
+    impl_->cursor = c;
+}
+
+Cursor Window::cursor() const { return impl_->cursor; }
+int Window::pointerX() const { return impl_->pointerX; }
+int Window::pointerY() const { return impl_->pointerY; }
+
+void Window::warpPointer(int x, int y) {
+    Impl& d = *impl_;
+    if (x == d.pointerX && y == d.pointerY) return;  // moving to where it is reports no move anywhere
+    d.pointerX = x;
+    d.pointerY = y;
+    SDL_WarpMouseInWindow(d.sdl, x, y);
+}
+
+const Bitmap& Window::frame() const { return impl_->frame; }
+
+void Window::present() {
+    Impl& d = *impl_;
+    if (d.dirty.empty() && !d.uploadAll) return;
+    const std::vector<Rect> rects = std::move(d.dirty);
+    d.dirty.clear();
+    for (const Rect& r : rects) {
+        d.frame.fillRect(r, BACKGROUND);
+        paintTree(*root_, d.frame, 0, 0, r);
+    }
+    if (isShown()) d.upload(rects);
+}
+
+void Window::invalidate(Rect r) {
+    Impl& d = *impl_;
+    r = r.intersect({0, 0, d.frame.width(), d.frame.height()});
+    if (r.empty()) return;
+    for (size_t i = 0; i < d.dirty.size();) {  // merge overlapping areas so nothing is painted twice
+        if (d.dirty[i].intersect(r).empty()) {
+            ++i;
+        } else {
+            r = r.unite(d.dirty[i]);
+            d.dirty.erase(d.dirty.begin() + long(i));
+            i = 0;
+        }
+    }
+    d.dirty.push_back(r);
+    if (d.dirty.size() > MAX_DIRTY) {
+        Rect all;
+        for (const Rect& x : d.dirty) all = all.unite(x);
+        d.dirty = {all};
+    }
+}
+
+void Window::injectMouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = impl_->id;
+    e.motion.x = x;
+    e.motion.y = y;
+    impl_->push(e);
+}
+
+void Window::injectMouseDown(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONDOWN, b, x, y); }
+void Window::injectMouseUp(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONUP, b, x, y); }
+
+// As a keyboard gives them: Esc, Enter and Backspace as keys alone; anything else as its key (when
+// it has one) followed by the text it types.
+void Window::injectChar(int ch) {
+    Impl& d = *impl_;
+    const SDL_Keycode special = ch == 27 ? SDLK_ESCAPE : ch == 13 ? SDLK_RETURN : ch == 8 ? SDLK_BACKSPACE : 0;
+    const bool ascii = ch > 32 && ch < 127;
+    const SDL_Keycode sym = special ? special : ch == ' ' ? SDLK_SPACE : ascii ? SDL_Keycode(std::tolower(ch)) : 0;
+    const uint16_t mod = ascii && std::isupper(ch) ? KMOD_LSHIFT : KMOD_NONE;
+    if (sym) d.pushKey(SDL_KEYDOWN, sym, mod);
+    if (!special) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = d.id;
+        // UTF-8: a lead byte, then six bits in each of n continuation bytes.
+        const auto cp = unsigned(ch);
+        const int n = cp < 0x80 ? 0 : cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+        e.text.text[0] = char(n ? (0xFFu << (7 - n)) | cp >> 6 * n : cp);
+        for (int i = 1; i <= n; ++i) e.text.text[i] = char(0x80 | (cp >> 6 * (n - i) & 0x3F));
+        d.push(e);
+    }
+    if (sym) d.pushKey(SDL_KEYUP, sym, mod);
+}
+
+void Window::injectCloseRequest() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = impl_->id;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    impl_->push(e);
+}
+
+Window* mainWindow() {
+    for (Window* w : windows())
+        if (!w->impl().dialog) return w;
+    return nullptr;
+}
+
+// ---- shared with the event loop and the message boxes ----
+
+namespace detail {
+
+void ensureVideo() {
+    ensureEvents();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // A close request is the game's to answer; a card game must not keep the screen saver away;
+    // the first click on an inactive window is a real click.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
+}
+
+void dispatchEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {  // a signal or the session ending: the main window's close request
+        if (Window* w = mainWindow()) w->impl().closeRequest();
+        return;
+    }
+    uint32_t id = 0;
+    switch (e.type) {
+    case SDL_WINDOWEVENT: id = e.window.windowID; break;
+    case SDL_MOUSEMOTION: id = e.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: id = e.key.windowID; break;
+    case SDL_TEXTINPUT: id = e.text.windowID; break;
+    default: return;
+    }
+    for (Window* w : windows())
+        if (w->impl().id == id) {
+            w->impl().handle(e);
+            return;
+        }
+}
+
+void flushLayeredImages() {
+    for (Window* w : windows())
+        forEachControl(w->root(), [](Control& c) {
+            if (auto* l = dynamic_cast<LayeredControl*>(&c); l && l->image().pendingRepaint() && !l->image().held())
+                l->image().repaint();
+        });
+}
+
+void presentWindows() {
+    for (Window* w : std::vector<Window*>(windows())) w->present();
+}
+
+bool anyWindow() { return !windows().empty(); }
+void markDialog(Window& w) { w.impl().dialog = true; }
+Window* modalWindow() { return modal; }
+
+void setModalWindow(Window* w) {
+    modal = w;
+    if (modal) {  // window managers keep it above the main window
+        if (Window* m = mainWindow(); m && m != modal && m->isShown())
+            SDL_SetWindowModalFor(modal->impl().sdl, m->impl().sdl);
+        return;
+    }
+    for (Window* x : windows())
+        if (std::exchange(x->impl().deferredClose, false)) x->injectCloseRequest();
+}
+
+}  // namespace detail
+
+}  // namespace plat
