@@ -1,0 +1,178 @@
+#include "art/table_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "art/cards.h"
+#include "art/suits.h"
+
+namespace art {
+
+namespace {
+
+// The felt's colour: the colour tables of the blue and brown tables are made for it (blue must
+// stay below 128 and red below 150, or their arithmetic wraps).
+const Rgb FELT = {41 / 255.0, 90 / 255.0, 50 / 255.0};
+
+using Tile = std::array<std::array<double, FELT_TILE>, FELT_TILE>;
+
+// Relative brightness of the cloth, repeating every FELT_TILE pixels: soft mottling at a few
+// scales, grain, and short fibres that wrap around the square's edges.
+const Tile& feltTile() {
+    static const Tile tile = [] {
+        Tile t{};
+        const PeriodicNoise layers[] = {{FELT_TILE, 2, 11}, {FELT_TILE, 5, 12}, {FELT_TILE, 10, 13},
+                                        {FELT_TILE, 20, 14}, {FELT_TILE, 50, 15}};
+        const double weights[] = {0.012, 0.014, 0.014, 0.012, 0.010};
+        Random rnd(16);
+        for (int y = 0; y < FELT_TILE; ++y)
+            for (int x = 0; x < FELT_TILE; ++x) {
+                double v = rnd.gauss() * 0.016;
+                for (int k = 0; k < 5; ++k) v += layers[k].at(x, y) * weights[k];
+                t[y][x] = v;
+            }
+        for (int f = 0; f < 260; ++f) {
+            double x = rnd.range(0, FELT_TILE), y = rnd.range(0, FELT_TILE);
+            double a = rnd.range(0, M_PI), len = rnd.range(3, 9);
+            double shade = (rnd.uniform() < 0.55 ? 1 : -1) * rnd.range(0.015, 0.04);
+            for (double s = 0; s < len; s += 0.5) {
+                int px = int(std::floor(x + std::cos(a) * s)), py = int(std::floor(y + std::sin(a) * s));
+                px = ((px % FELT_TILE) + FELT_TILE) % FELT_TILE;
+                py = ((py % FELT_TILE) + FELT_TILE) % FELT_TILE;
+                t[py][px] += shade * 0.5;
+            }
+        }
+        double mean = 0;
+        for (auto& row : t)
+            for (double v : row) mean += v;
+        mean /= FELT_TILE * FELT_TILE;
+        for (auto& row : t)
+            for (double& v : row) v -= mean;
+        return t;
+    }();
+    return tile;
+}
+
+uint32_t opaque(double r, double g, double b) {
+    auto c = [](double v) { return uint32_t(std::clamp(std::lround(v * 255), 0L, 255L)); };
+    return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+}  // namespace
+
+Canvas felt(int w, int h, int tileY, const FeltLight& light) {
+    Canvas c(w, h);
+    const Tile& t = feltTile();
+    c.flush();
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = c.row(y);
+        int ty = (((y - tileY) % FELT_TILE) + FELT_TILE) % FELT_TILE;
+        for (int x = 0; x < w; ++x) {
+            double dx = (x + 0.5 - light.cx) / light.rx, dy = (y + 0.5 - light.cy) / light.ry;
+            double d = std::sqrt(dx * dx + dy * dy);
+            double lit = d < 1 ? light.strength * std::pow(std::cos(d * M_PI / 2), 2) : 0;
+            double v = t[ty][x % FELT_TILE];
+            // Green carries a little more of the texture than red and blue: cloth, not grey noise.
+            double k = 1 + lit;
+            row[x] = opaque(FELT.r * k * (1 + v * 0.9), FELT.g * k * (1 + v), FELT.b * k * (1 + v * 0.85));
+        }
+    }
+    c.markDirty();
+    return c;
+}
+
+Canvas tableFelt() { return felt(TABLE_W, TABLE_H, TABLE_H - FELT_TILE, TABLE_LIGHT); }
+
+Canvas placeholder(const Canvas& table, int x, int y, int suit) {
+    Canvas c = table.crop(x, y, CARD_W, CARD_H);
+    cairo_t* cr = c.cr();
+    // A recessed rounded well with a light rim, like a spot pressed into the cloth.
+    roundedRect(cr, 1, 1, CARD_W - 2, CARD_H - 2, 7);
+    setColour(cr, {0, 0, 0}, 0.10);
+    cairo_fill(cr);
+    roundedRect(cr, 1.5, 1.5, CARD_W - 3, CARD_H - 3, 7);
+    cairo_set_line_width(cr, 1.5);
+    setColour(cr, {1, 1, 1}, 0.22);
+    cairo_stroke(cr);
+    roundedRect(cr, 3.5, 3.5, CARD_W - 7, CARD_H - 7, 5);
+    cairo_set_line_width(cr, 1);
+    setColour(cr, {0, 0, 0}, 0.12);
+    cairo_stroke(cr);
+    const double cx = CARD_W / 2.0, cy = CARD_H / 2.0;
+    if (suit >= 0) {
+        suitPath(cr, suit, cx, cy, 52);
+        setColour(cr, {1, 1, 1}, 0.15);
+        cairo_fill(cr);
+    } else {
+        // The stock: a circular arrow, for turning the waste back over.
+        const double r = 24, end = 1.6 * M_PI;
+        cairo_set_line_width(cr, 5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColour(cr, {1, 1, 1}, 0.17);
+        cairo_arc(cr, cx, cy, r, 0.2 * M_PI, end);
+        cairo_stroke(cr);
+        // The head points along the way round (clockwise), just past the arc's end.
+        double ex = cx + std::cos(end) * r, ey = cy + std::sin(end) * r;
+        double tx = -std::sin(end), ty = std::cos(end), nx = std::cos(end), ny = std::sin(end);
+        cairo_move_to(cr, ex + tx * 11, ey + ty * 11);
+        cairo_line_to(cr, ex + nx * 9 - tx * 2, ey + ny * 9 - ty * 2);
+        cairo_line_to(cr, ex - nx * 9 - tx * 2, ey - ny * 9 - ty * 2);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+Canvas hoverHighlight() {
+    Canvas c(CARD_W + 10, CARD_H + 10);
+    cairo_t* cr = c.cr();
+    // Five one-pixel rings fading outwards make a glow exactly five pixels wide.
+    cairo_set_line_width(cr, 1);
+    for (int i = 5; i >= 1; --i) {
+        double t = (i - 0.5) / 5;
+        roundedRect(cr, 5 - i + 0.5, 5 - i + 0.5, CARD_W + 2 * i - 1, CARD_H + 2 * i - 1, 6 + i);
+        setColour(cr, hex(0xFFD21F), 0.95 * std::pow(1 - t, 0.8));
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, 5, 5, CARD_W, CARD_H, 6);
+    setColour(cr, {1, 1, 1});
+    cairo_fill(cr);
+    return c;
+}
+
+Canvas dragShadow() {
+    Canvas shape(CARD_W + 10, CARD_H + 10);
+    roundedRect(shape.cr(), 5, 5, CARD_W, CARD_H, 7);
+    setColour(shape.cr(), {0, 0, 0});
+    cairo_fill(shape.cr());
+    Canvas c = shadowOf(shape, {0, 0, 0}, 1.0, 6);
+    // Nothing over the card itself: the shadow only falls beside and below it.
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(c.cr(), 0, 0, CARD_W, CARD_H);
+    cairo_fill(c.cr());
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
+    // Scale so the darkest point is alpha 100.
+    c.flush();
+    uint32_t peak = 1;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) peak = std::max(peak, c.row(y)[x] >> 24);
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            uint32_t a = (c.row(y)[x] >> 24) * 100 / peak;
+            c.row(y)[x] = a << 24;
+        }
+    c.markDirty();
+    return c;
+}
+
+Canvas panelShadow() {
+    Canvas shape(728, 543);
+    cairo_rectangle(shape.cr(), 15, 17, 696, 511);
+    setColour(shape.cr(), {0, 0, 0});
+    cairo_fill(shape.cr());
+    return shadowOf(shape, {0, 0, 0}, 0.78, 14);
+}
+
+}  // namespace art
