@@ -27,7 +27,8 @@ test-asan: build
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=address,undefined \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -L 'engine|app'
+	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -L 'engine|app'
 
 # The search's threads under ThreadSanitizer.
 test-tsan: build

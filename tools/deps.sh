@@ -7,7 +7,7 @@ packages=(
   libfontconfig-dev libx11-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils sox
+  xvfb xdotool imagemagick x11-utils sox xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

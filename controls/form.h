@@ -1,0 +1,40 @@
+#pragma once
+// The main window and its controls, named as the game's handlers know them.
+#include <memory>
+#include <string>
+
+#include "platform/window.h"
+
+namespace form {
+// Window art by control name; loads every picture the window needs from pictures/ in the asset
+// folder, throwing plat::Error naming a missing file.
+void loadWindowArt(const std::string& assetFolder);
+// Creates the window and every control (hidden until shown). Throws plat::Error without video.
+void createForm();
+void destroyForm();
+}  // namespace form
+
+extern plat::Window* TForm1;
+extern plat::ImageControl* Image1;    // the splash picture
+extern plat::Panel* Panel1;           // the toolbar strip
+extern plat::ImageControl* Image2;    // the title-bar picture
+extern plat::Label* aalabel4;         // the game's name
+extern plat::Label* aaLabel1;         // the info line
+extern plat::Label* aalabel2;         // the score
+extern plat::Label* aalabel3;         // the time
+extern plat::ImageControl* nmm;       // "No More Moves"
+extern plat::ImageControl* Image6;    // the version icon
+extern plat::LayeredControl* Image321;  // the table
+extern plat::Panel* Panel2;           // the settings panel
+extern plat::Panel* Panel3;           // the statistics panel
+extern plat::ImageControl* buttonImage[19];  // picture buttons 1..18 (9 and 15 unused: nullptr)
+
+// Colours given as 0x00BBGGRR values turned into the labels' 0xRRGGBB.
+constexpr uint32_t bgrToRgb(uint32_t bgr) {
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+}
+
+namespace form {
+extern plat::Bitmap buttonNormal[19], buttonLit[19];
+extern plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
+}  // namespace form

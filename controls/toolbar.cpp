@@ -1,0 +1,167 @@
+#include "controls/toolbar.h"
+
+#include "controls/form.h"
+#include "engine/card_table.h"
+#include "engine/deal.h"
+#include "engine/scoring.h"
+#include "engine/undo.h"
+#include "shell/sounds.h"
+#include "view/celebration.h"
+#include "view/pointer.h"
+#include "view/table_view.h"
+#include "view/window_size.h"
+
+uint8_t pressReady;
+uint8_t buttonState[19];
+int32_t buttonX[19];
+int32_t buttonY[19];
+std::string infoText;
+int32_t infoTicks;
+uint8_t windowDragging;
+int32_t dragStartX, dragStartY;
+
+namespace {
+struct ButtonPlace {
+    int n, x, y;
+};
+constexpr ButtonPlace START_PLACES[] = {
+    {1, 235, 13},  {2, 15, 13},   {3, 70, 13},   {4, 125, 13}, {5, 180, 13}, {6, 290, 13},
+    {7, 685, 13},  {8, 740, 13},  {10, 850, 13}, {11, 394, 203}, {12, 607, 203}, {13, 333, 436},
+    {14, 333, 436}, {16, 923, 5}, {17, 958, 5},  {18, 993, 5},
+};
+}  // namespace
+
+void resetToolbarState() {
+    pressReady = 1;
+    for (int n = 0; n <= 18; ++n) buttonState[n] = 0, buttonX[n] = buttonY[n] = 0;
+    infoText.clear();
+    infoTicks = 0;
+    windowDragging = 0;
+    dragStartX = dragStartY = 0;
+}
+
+void layoutButtons() {
+    for (const auto& b : START_PLACES) {
+        buttonState[b.n] = 0;
+        buttonX[b.n] = b.x;
+        buttonY[b.n] = b.y;
+        if (plat::ImageControl* img = buttonImage[b.n]) {
+            img->setPicture(form::buttonNormal[b.n]);
+            img->setPosition(b.x, b.y);
+        }
+    }
+}
+
+void setButtonState(int n, int s) {
+    if (n < 1 || n > 18) return;
+    if (buttonState[n] == s) return;
+    buttonState[n] = uint8_t(s);
+    plat::ImageControl* img = buttonImage[n];
+    if (!img) return;
+    switch (s) {
+    case 0:
+        img->setPicture(form::buttonNormal[n]);
+        img->setPosition(buttonX[n], buttonY[n]);
+        break;
+    case 1:
+        img->setPicture(form::buttonLit[n]);
+        img->setPosition(buttonX[n], buttonY[n]);
+        break;
+    case 2:
+        // A pressed button sinks one pixel right and down.
+        img->setPicture(form::buttonLit[n]);
+        img->setPosition(buttonX[n] + 1, buttonY[n] + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void setInfoText(const std::string& text) {
+    if (!showInfo) return;
+    infoText = text;
+    if (aaLabel1) {
+        aaLabel1->setFont({"Arial", 13, false});
+        aaLabel1->setColour(bgrToRgb(INFO_COLOUR));
+        aaLabel1->setText(text);
+    }
+    infoTicks = 50;
+    if (text.find("Version  5.0") == std::string::npos && Image6) Image6->setVisible(false);
+}
+
+void setInfoColour(uint32_t bgr) {
+    if (aaLabel1) aaLabel1->setColour(bgrToRgb(bgr));
+}
+
+void setScoreText(const std::string& text) {
+    if (aalabel2) aalabel2->setText(text);
+}
+
+void setTimeText(const std::string& text) {
+    if (aalabel3) aalabel3->setText(text);
+}
+
+void setGameTitleText(const std::string& text) {
+    if (aalabel4) aalabel4->setText(text);
+}
+
+void pressToolbarButton(int n) {
+    setButtonState(n, 2);
+    if ((n == 4 && !replayAvailable) || (n == 6 && !(undoAvailable && undoCount > 0)))
+        playSound(Sound::err);
+    else
+        playSound(Sound::Buton);
+}
+
+void pressPanelButton(int n) {
+    setButtonState(n, 2);
+    playSound(Sound::butonel);
+}
+
+bool dispatchPress(plat::MouseButton button, int x, int y) {
+    bool passOn = false;
+    if (TForm1) TForm1->warpPointer(x, y);
+    dragX = x;
+    dragY = y - 70;
+    if (windowDragging || resizing || dragging || busy || celebrationRunning() || dealRunning() ||
+        !pressReady)
+        return passOn;
+    pressReady = 0;
+
+    if (y < 70) {
+        // Toolbar buttons and the title-bar drag come with the toolbar's own issue; until then a press
+        // on the strip only gives the latch back so the table keeps working.
+        pressReady = 1;
+        return true;
+    }
+    if (panelOpen) {
+        pressReady = 1;
+        return true;
+    }
+
+    // The table: the topmost card layer under the point, from 51 down.
+    const int tx = x, ty = y - 70;
+    int layer = -1;
+    if (tableImage)
+        for (int i = 51; i >= 0; --i)
+            if (i < tableImage->count() && tableImage->hits(i, tx, ty)) {
+                layer = i;
+                break;
+            }
+    const ShiftState onlyShift{.shift = true};
+    if (layer >= 0) {
+        if (button == plat::MouseButton::Left || button == plat::MouseButton::Right)
+            Image321MouseDown(button, onlyShift, tx, ty, layer);
+        return passOn;
+    }
+    if (tableImage && tx > tableImage->width() - 60 && ty > tableImage->height() - 30) {
+        passOn = true;
+        resizing = 1;
+        resizeX = x;
+        resizeY = y;
+        return passOn;
+    }
+    if (button == plat::MouseButton::Left || button == plat::MouseButton::Right)
+        Image321MouseDown(button, onlyShift, tx, ty, -1);
+    return passOn;
+}

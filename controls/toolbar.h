@@ -1,0 +1,31 @@
+#pragma once
+// The title bar and toolbar: picture buttons, the press latch, the info line.
+#include <cstdint>
+#include <string>
+
+extern uint8_t pressReady;
+extern uint8_t buttonState[19];
+extern int32_t buttonX[19];
+extern int32_t buttonY[19];
+extern std::string infoText;
+extern int32_t infoTicks;
+
+void layoutButtons();
+void setButtonState(int n, int s);
+void setInfoText(const std::string& text);
+// The info line's colour (0x00BBGGRR), e.g. back to INFO_COLOUR at a new game.
+void setInfoColour(uint32_t bgr);
+void setScoreText(const std::string& text);
+void setTimeText(const std::string& text);
+void setGameTitleText(const std::string& text);
+
+#include "platform/window.h"
+
+extern uint8_t windowDragging;
+extern int32_t dragStartX, dragStartY;
+
+void pressToolbarButton(int n);
+void pressPanelButton(int n);
+// Every press in the window passes here first; true passes it on to the control under the pointer.
+bool dispatchPress(plat::MouseButton button, int x, int y);
+void resetToolbarState();

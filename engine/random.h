@@ -1,0 +1,12 @@
+#pragma once
+// The program's one pseudo-random generator, seeded from the clock at start-up. The shuffle and the
+// win celebration draw from it.
+#include <cstdint>
+#include <functional>
+
+void randomize();                 // seeds from the clock (start-up)
+void randomSeed(uint64_t seed);   // a fixed seed (tests)
+// A uniform integer in 0..n-1, without modulo bias; 0 when n < 1.
+int Random(int n);
+// Tests: every Random(n) is answered by the seam instead of the generator (nullptr restores it).
+void setRandomSeam(std::function<int(int)> seam);

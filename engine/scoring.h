@@ -1,0 +1,55 @@
+#pragma once
+// Score and game clock of the game in progress, per game mode, and the statistics counters.
+#include <cstdint>
+#include <string>
+
+enum GameMode { KLONDIKE_DRAW_ONE = 0, KLONDIKE_DRAW_THREE = 1, THOUGHTFUL_DRAW_ONE = 2, THOUGHTFUL_DRAW_THREE = 3 };
+constexpr int32_t NO_BEST_TIME = 9999;
+constexpr int32_t START_WIN_BONUS = 5000;
+
+struct ModeStatistics {
+    int32_t bestScore;
+    int32_t bestTime;
+    int32_t games;
+    int32_t wins;
+};
+
+// Only the entries of currentMode() are used; the other three stay 0.
+extern int32_t gameScore[4];
+extern int32_t gameSeconds[4];
+extern int32_t winBonus;
+extern double clockStart;  // date-time in days
+extern double pauseStart;
+extern uint8_t pausedLastTick;
+extern ModeStatistics modeStatistics[4];
+constexpr uint32_t INFO_COLOUR = 7433318;  // 0x00BBGGRR
+
+// The mode of the game on the table, from thoughtful and drawOne.
+GameMode currentMode();
+// "m:ss": minutes without leading zeros and without limit, seconds in two digits.
+std::string formatTime(int32_t seconds);
+// Write the current mode's score / time into the title bar when the option is on and a game runs.
+void show_score();
+void show_time();
+
+// What a move scores.
+enum class ScoreEvent {
+    DropOnFoundation,      // waste or column onto a foundation
+    FoundationToColumn,
+    WasteToColumn,
+    OtherDrop,             // column to column, foundation to foundation
+    SentToFoundation,      // right button
+    CardTurnedUp,
+    AutoToFoundation,
+    HintMove,
+    WasteTurnedBack,
+    TimePenalty,
+};
+// Applies the event's points to the current mode's score: sets scoreDelta, adds it (with the floor
+// at 0 where the event has one) and calls show_score. Returns the event's points; lastMoveScore is
+// left to the caller, which sets it where the move says so.
+int32_t scoreEvent(ScoreEvent e);
+// Score event of a legal drop from pile `from` onto pile `to`.
+ScoreEvent dropScoreEvent(int from, int to);
+// Start values: scores, times and clock at 0, the full bonus pool, statistics at their defaults.
+void resetScoringState();

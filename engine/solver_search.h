@@ -1,0 +1,88 @@
+#pragma once
+// The breadth-first search behind "No More Moves": from the search copy of the table, using only
+// moves among the seven columns and the four foundations, can the goal be reached? Levels are
+// expanded in stored order with a fixed order of move generation; a position equal to any stored
+// state is not stored again; the time limit is tested only between levels.
+//
+// Stored states are kept as 16-byte keys in a hash set. A key says, for every card on the columns
+// and foundations, what it lies on (a card or the bottom of a pile). Any move changes that for one
+// card only, and a card can only ever lie on its original neighbour, on one of the two cards one
+// rank higher of the other colour, on its suit's card one rank lower, or (kings and aces) on the
+// bottom of a column or foundation; numbering those few choices per card fits every position in
+// 128 bits and lets a move be applied to a key in O(1).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/card_table.h"
+
+namespace plat {
+class Worker;
+}
+
+// The search's own copy of the table, taken when a search starts: piles, counts and face-down flags,
+// plus rank, suit and variant, so that the worker reads nothing the user-interface thread owns.
+struct SearchCopy {
+    uint8_t piles[PILE_COUNT][53];
+    uint8_t pileCount[PILE_COUNT];
+    uint8_t faceDown[53];
+    uint8_t rank[53];
+    uint8_t suit[53];
+    uint8_t thoughtful;
+};
+
+// Copies the live table (user-interface thread).
+SearchCopy copyOfTable();
+
+enum class SearchGoal : uint8_t {
+    WasteCard,  // a face-down card uncovered (Klondike), or the playable waste card made playable
+    Endgame,    // a face-down card uncovered (Klondike), or all 52 cards on the foundations
+};
+
+enum class SearchEnd : uint8_t {
+    GoalReached,  // 0: not stuck
+    Stuck,        // 1: the whole search space was stored without reaching the goal
+    TimeLimit,    // 0: the limit had passed at the end of a level
+    MemoryLimit,  // 0: the store reached its memory bound
+    Stopped,      // 0: the worker was told to end
+};
+
+struct SearchStats {
+    SearchEnd end = SearchEnd::GoalReached;
+    // States stored at each level, level 0 (the starting position) first. When the goal is reached,
+    // the last entry counts the states stored at that level before it was found. Empty when the goal
+    // held for the starting position.
+    std::vector<uint32_t> levelSizes;
+    uint64_t statesStored = 0;
+    size_t peakBytes = 0;  // largest memory the store held during the search
+    double seconds = 0;
+};
+
+// The store may take at most this much memory; reaching it answers like a time-out.
+constexpr size_t SEARCH_MEMORY_LIMIT = size_t(256) << 20;
+
+class StateSearch {
+public:
+    explicit StateSearch(size_t memoryLimit = SEARCH_MEMORY_LIMIT);
+    ~StateSearch();
+    StateSearch(const StateSearch&) = delete;
+    StateSearch& operator=(const StateSearch&) = delete;
+
+    // 1 when the search space was exhausted without reaching the goal, 0 when the goal was reached,
+    // the limit (seconds) ran out, the memory bound was reached or the worker was told to end.
+    // With a worker, its checkpoint is passed before each state is expanded (pause and stop).
+    // The stored states are emptied at the start and whenever the answer is 0; after a 1 they are
+    // kept until the next search.
+    int run(const SearchCopy& copy, SearchGoal goal, double limitSeconds, plat::Worker* worker = nullptr);
+
+    const SearchStats& stats() const { return stats_; }
+    size_t storedStates() const;
+    // Empties the store and gives its memory back.
+    void clear();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    SearchStats stats_;
+};

@@ -1,0 +1,13 @@
+#include "platform/single_instance.h"
+#include "platform/window.h"
+#include "shell/app.h"
+
+int main() {
+    // Only one copy runs: a second one asks the first to come to the front and ends quietly.
+    plat::SingleInstance guard("Tarvo Solitaire");
+    if (!guard.acquire()) return 0;
+    guard.onRaiseRequest = [] {
+        if (plat::Window* w = plat::mainWindow()) w->raiseAndFocus();
+    };
+    return appMain();
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The settings file "sol.ini".
+
+void readSettings();
+void writeSettings();

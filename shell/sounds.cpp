@@ -1,0 +1,41 @@
+#include "shell/sounds.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/card_table.h"
+#include "platform/sound.h"
+
+namespace {
+constexpr const char* NAMES[] = {"intro", "youwin", "win1", "win2",       "win3", "shuffle", "turn",
+                                 "fis",   "fis2",   "click_card", "up", "err",  "Buton",   "butonel"};
+constexpr int SOUND_COUNT = sizeof NAMES / sizeof NAMES[0];
+std::vector<std::unique_ptr<plat::SoundPlayer>> players;
+std::vector<Sound> requests;
+}  // namespace
+
+const char* soundName(Sound s) { return NAMES[int(s)]; }
+
+void loadSounds(const std::string& assetFolder) {
+    plat::openAudio();
+    players.clear();
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        auto p = std::make_unique<plat::SoundPlayer>();
+        p->load(NAMES[i], assetFolder + "/sounds/" + NAMES[i] + ".wav");
+        players.push_back(std::move(p));
+    }
+}
+
+void unloadSounds() {
+    players.clear();
+    plat::closeAudio();
+}
+
+void playSound(Sound s) {
+    if (!soundfx) return;
+    requests.push_back(s);
+    if (int(s) < int(players.size())) players[int(s)]->play();
+}
+
+const std::vector<Sound>& soundRequests() { return requests; }
+void clearSoundRequests() { requests.clear(); }

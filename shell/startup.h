@@ -1,0 +1,25 @@
+#pragma once
+// Start-up: the checks of the environment, the data folder, every start value, and the opening splash.
+#include <cstdint>
+#include <string>
+
+#include "platform/event_loop.h"
+
+extern std::string dataFolder;  // ends with '/'
+extern std::string gameName;
+extern int32_t openingTicks;
+extern uint8_t mousePresent;
+extern uint8_t tabletPC;
+
+extern plat::Timer Timer1;  // the opening splash
+extern plat::Timer Timer2;  // the game clock
+
+// Builds the data folder path (documents folder + "Quennel/Solitaire/"), creating the folders when
+// missing; false only when the documents folder cannot be found.
+bool lookupDataFolder();
+std::string windowsName();
+// Runs the start-up steps; false when a check ended the program (exitStatus tells how).
+bool FormCreate();
+extern int startupExitStatus;  // the program's exit status when FormCreate ended it
+void FormShow();
+void Timer1Timer();

@@ -1,0 +1,5 @@
+#pragma once
+// The statistics file "sol.dat".
+
+void readStatistics();
+void salvaredat();

@@ -1,0 +1,188 @@
+// A game played through the real input path: typed characters and pointer events injected into the
+// window, handled by the dispatcher, the table's handlers and the rules, in virtual time.
+#include <optional>
+
+#include "app_harness.h"
+#include "engine/deal.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "view/pointer.h"
+#include "view/table_view.h"
+
+namespace {
+
+struct Point {
+    int x, y;
+};
+
+// Window point at the middle of card c's sprite.
+Point centreOf(int c) {
+    const plat::RectF r = tableImage->sprite(cardTable[c].layer).rect;
+    return {int(r.left + 61), int(r.top + 30) + 70};
+}
+
+// Window point of pile p's spot (where its next face-up card would go).
+Point spotOf(int p) {
+    const int k = isColumn(p) ? faceUpCount(p) : 0;
+    return {pileX[p] + 61, pileY[p] + k * fanOffset[p] + 30 + 70};
+}
+
+class PlayTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startPlaying();
+        autoplay = 0;  // keep the dealt position as it lies
+    }
+    void newGame() {
+        TForm1->injectChar(13);
+        settle();
+    }
+    void drag(Point from, Point to) {
+        TForm1->injectMouseMove(from.x, from.y);
+        TForm1->injectMouseDown(plat::MouseButton::Left, from.x, from.y);
+        run(30);
+        for (int i = 1; i <= 8; ++i) {
+            TForm1->injectMouseMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+            run(16);
+        }
+        TForm1->injectMouseUp(plat::MouseButton::Left, to.x, to.y);
+        settle();
+    }
+    void click(plat::MouseButton b, Point p) {
+        TForm1->injectMouseMove(p.x, p.y);
+        TForm1->injectMouseDown(b, p.x, p.y);
+        run(20);
+        TForm1->injectMouseUp(b, p.x, p.y);
+        settle();
+    }
+    // A column top that some other column accepts, dealing again until there is one.
+    std::optional<std::pair<int, int>> findColumnMove() {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            for (int s = COLUMN_1; s <= COLUMN_7; ++s)
+                for (int t = COLUMN_1; t <= COLUMN_7; ++t) {
+                    if (s == t || pileCount[s] == 0 || pileCount[t] == 0) continue;
+                    const Card& a = cardTable[topCard(s)];
+                    const Card& b = cardTable[topCard(t)];
+                    if (b.rank == a.rank + 1 && (a.suit + b.suit) % 2 == 1) return std::pair{s, t};
+                }
+            newGame();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(PlayTest, EnterDealsKlondikeDrawThree) {
+    clearSoundRequests();
+    newGame();
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(pileCount[STOCK], 24);
+    for (int k = 1; k <= 7; ++k) {
+        const int p = COLUMN_1 + k - 1;
+        ASSERT_EQ(pileCount[p], k);
+        for (int i = 1; i <= k; ++i) EXPECT_EQ(cardTable[piles[p][i]].faceDown, i < k ? 1 : 0);
+        // The top card lies on the column's spot, face up.
+        const plat::RectF r = tableImage->sprite(cardTable[topCard(p)].layer).rect;
+        EXPECT_DOUBLE_EQ(r.left, pileX[p]);
+        EXPECT_DOUBLE_EQ(r.top, pileY[p]);
+    }
+    const auto& sounds = soundRequests();
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds[0], Sound::Buton);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), Sound::shuffle), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), Sound::fis), 7);
+    EXPECT_EQ(aaLabel1->text(), "New game");
+}
+
+TEST_F(PlayTest, ClickingTheStockDrawsThreeAndTheEmptyStockTurnsTheWasteBack) {
+    newGame();
+    const int first = topCard(STOCK);
+    click(plat::MouseButton::Left, centreOf(first));
+    EXPECT_EQ(pileCount[STOCK], 21);
+    EXPECT_EQ(pileCount[WASTE], 1);
+    EXPECT_EQ(pileCount[WASTE_2], 1);
+    EXPECT_EQ(pileCount[WASTE_3], 1);
+    EXPECT_EQ(piles[WASTE][1], first);
+    while (pileCount[STOCK] > 0) click(plat::MouseButton::Left, centreOf(topCard(STOCK)));
+    EXPECT_EQ(pileCount[WASTE] + pileCount[WASTE_2] + pileCount[WASTE_3], 24);
+    // The empty stock spot turns the waste back, the first card drawn on top again.
+    click(plat::MouseButton::Left, {pileX[STOCK] + 61, pileY[STOCK] + 80 + 70});
+    EXPECT_EQ(pileCount[STOCK], 24);
+    EXPECT_EQ(topCard(STOCK), first);
+    EXPECT_EQ(recycleCount, 1);
+}
+
+TEST_F(PlayTest, DraggingACardOntoAColumnThatTakesItMovesIt) {
+    newGame();
+    const auto move = findColumnMove();
+    ASSERT_TRUE(move) << "no deal with a column move in 60 tries";
+    const auto [s, t] = *move;
+    const int c = topCard(s);
+    const int countS = pileCount[s], countT = pileCount[t];
+    drag(centreOf(c), spotOf(t));
+    EXPECT_EQ(pileCount[s], countS - 1);
+    EXPECT_EQ(pileCount[t], countT + 1);
+    EXPECT_EQ(topCard(t), c);
+    EXPECT_EQ(cardTable[c].pile, t);
+    // The pointer rests on the card, so it wears the hover highlight, 5 pixels wider on every side.
+    const int layer = cardTable[c].layer;
+    ASSERT_TRUE(highlightShown && highlightLayer == layer);
+    const plat::RectF r = tableImage->sprite(layer).rect;
+    EXPECT_DOUBLE_EQ(r.left, pileX[t] - 5);
+    EXPECT_DOUBLE_EQ(r.top, pileY[t] + (faceUpCount(t) - 1) * fanOffset[t] - 5);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(dragging, 0);
+}
+
+TEST_F(PlayTest, ARefusedDropSettlesBackExactlyWhereItWasLifted) {
+    newGame();
+    // Column 1's card onto the first other column that does not take it.
+    const int s = COLUMN_1;
+    const int c = topCard(s);
+    int t = COLUMN_2;
+    while (cardTable[topCard(t)].rank == cardTable[c].rank + 1 &&
+           (cardTable[topCard(t)].suit + cardTable[c].suit) % 2 == 1)
+        ++t;
+    const plat::RectF before = tableImage->sprite(cardTable[c].layer).rect;
+    const uint8_t countS = pileCount[s], countT = pileCount[t];
+    clearSoundRequests();
+    drag(centreOf(c), spotOf(t));
+    EXPECT_EQ(pileCount[t], countT);
+    EXPECT_EQ(pileCount[s], countS);
+    EXPECT_EQ(topCard(s), c);
+    EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).rect == before);
+    EXPECT_EQ(std::count(soundRequests().begin(), soundRequests().end(), Sound::fis2), 1);
+    EXPECT_EQ(tableImage->count(), 52);  // no shadow left behind
+}
+
+TEST_F(PlayTest, APressDuringTheDealIsIgnored) {
+    TForm1->injectChar(13);
+    run(700);  // shuffled, dealing
+    ASSERT_TRUE(dealRunning());
+    const Point stock{pileX[STOCK] + 61, pileY[STOCK] + 30 + 70};
+    TForm1->injectMouseDown(plat::MouseButton::Left, stock.x, stock.y);
+    run(20);
+    TForm1->injectMouseUp(plat::MouseButton::Left, stock.x, stock.y);
+    settle();
+    EXPECT_EQ(pileCount[WASTE], 0);
+    EXPECT_EQ(pileCount[STOCK], 24);
+}
+
+TEST_F(PlayTest, RightClickSendsAnAceToItsFoundation) {
+    newGame();
+    int ace = 0;
+    for (int attempt = 0; attempt < 60 && !ace; ++attempt) {
+        for (int p = COLUMN_1; p <= COLUMN_7 && !ace; ++p)
+            if (cardTable[topCard(p)].rank == 1) ace = topCard(p);
+        if (!ace) newGame();
+    }
+    ASSERT_NE(ace, 0);
+    click(plat::MouseButton::Right, centreOf(ace));
+    constexpr int PREFERRED[] = {6, 7, 4, 5};  // by suit: diamonds, clubs, hearts, spades
+    const int expected = PREFERRED[cardTable[ace].suit];
+    EXPECT_EQ(cardTable[ace].pile, expected);
+    EXPECT_EQ(pileCount[expected], 1);
+}
+
+}  // namespace

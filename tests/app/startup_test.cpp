@@ -1,0 +1,188 @@
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app_harness.h"
+#include "engine/deal.h"
+#include "view/table_view.h"
+
+namespace {
+
+TEST_F(AppTest, SplashThenPlayingWindowOnA1280x1024Screen) {
+    ASSERT_EQ(start(), -1);
+    EXPECT_EQ(TForm1->clientWidth(), 600);
+    EXPECT_EQ(TForm1->clientHeight(), 400);
+    EXPECT_EQ(TForm1->left(), 340);
+    EXPECT_EQ(TForm1->top(), 208);
+    EXPECT_TRUE(Image1->visible());
+    EXPECT_FALSE(Panel1->visible());
+    EXPECT_FALSE(Image321->visible());
+
+    run(2850);  // 28 ticks: still the splash
+    EXPECT_EQ(TForm1->clientWidth(), 600);
+    EXPECT_FALSE(Timer2.enabled());
+
+    run(250);
+    EXPECT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(TForm1->clientHeight(), 768);
+    EXPECT_EQ(TForm1->left(), 128);
+    EXPECT_EQ(TForm1->top(), 100);
+    EXPECT_FALSE(Image1->visible());
+    EXPECT_TRUE(Panel1->visible());
+    EXPECT_TRUE(Image321->visible());
+    EXPECT_EQ(Image321->top(), 70);
+    EXPECT_EQ(Image321->width(), 1024);
+    EXPECT_EQ(Image321->height(), 698);
+    EXPECT_FALSE(Timer1.enabled());
+    EXPECT_TRUE(Timer2.enabled());
+    EXPECT_EQ(aalabel2->text(), "0");
+    EXPECT_EQ(aalabel3->text(), "0:00");
+    EXPECT_EQ(aaLabel1->text(), "Version  5.0");
+    EXPECT_EQ(aalabel4->text(), "TarvoSolitaire");
+    EXPECT_EQ(aalabel4->left(), 460);
+    EXPECT_EQ(aaLabel1->left(), 399);
+    EXPECT_EQ(nmm->left(), 399);
+    EXPECT_FALSE(nmm->visible());
+}
+
+TEST_F(AppTest, IntroPlaysOnTheSecondTickOnlyWithSoundFx) {
+    ASSERT_EQ(start(), -1);
+    run(150);
+    EXPECT_TRUE(soundRequests().empty());
+    run(100);
+    ASSERT_EQ(soundRequests().size(), 1u);
+    EXPECT_EQ(soundRequests()[0], Sound::intro);
+    run(3000);
+    EXPECT_EQ(soundRequests().size(), 1u);
+}
+
+TEST_F(AppTest, NoIntroWithSoundFxOff) {
+    ASSERT_EQ(start(), -1);
+    soundfx = 0;
+    run(3200);
+    EXPECT_TRUE(soundRequests().empty());
+}
+
+TEST_F(AppTest, FirstStartGivesTheStartValuesAndAFaceDownPack) {
+    startPlaying();
+    EXPECT_EQ(drawOne, 0);
+    EXPECT_EQ(thoughtful, 0);
+    EXPECT_EQ(cardBack, 1);
+    EXPECT_EQ(deck, 2);
+    EXPECT_EQ(gameInProgress, 0);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(pileCount[STOCK], 52);
+    // The pack shows as 13 backs climbing one pixel right and up every fourth card.
+    int visible = 0;
+    for (int i = 0; i < 52; ++i) {
+        const plat::RectF r = tableImage->sprite(i).rect;
+        EXPECT_DOUBLE_EQ(r.width(), 122);
+        EXPECT_DOUBLE_EQ(r.height(), 164);
+        if (r.top == -200) continue;
+        ++visible;
+        EXPECT_EQ((51 - i) % 4, 0);
+        EXPECT_DOUBLE_EQ(r.left, 25 + (51 - i) / 4);
+        EXPECT_DOUBLE_EQ(r.top, 17 - (51 - i) / 4);
+        EXPECT_TRUE(tableImage->sprite(i).picture == pictureList(cardBack));
+    }
+    EXPECT_EQ(visible, 13);
+    // The data folder was made.
+    EXPECT_TRUE(std::filesystem::is_directory(documents + "/Quennel/Solitaire"));
+    EXPECT_EQ(dataFolder, documents + "/Quennel/Solitaire/");
+}
+
+TEST_F(AppTest, TableIgnoresClicksBeforeTheFirstGame) {
+    startPlaying();
+    const plat::RectF before = tableImage->sprite(51).rect;
+    TForm1->injectMouseMove(80, 70 + 90);
+    TForm1->injectMouseDown(plat::MouseButton::Left, 80, 70 + 90);
+    run(100);
+    TForm1->injectMouseUp(plat::MouseButton::Left, 80, 70 + 90);
+    run(500);
+    EXPECT_EQ(pileCount[STOCK], 52);
+    EXPECT_EQ(pileCount[WASTE], 0);
+    EXPECT_TRUE(tableImage->sprite(51).rect == before);
+}
+
+struct CheckCase {
+    const char* name;
+    int width, height, depth, dpi;
+    std::vector<plat::Answer> answers;
+    int status;  // -1: the game runs
+    std::vector<std::string> asked;
+};
+
+class StartupChecks : public AppTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(StartupChecks, AskOrEndAsTheEnvironmentRequires) {
+    const CheckCase& c = GetParam();
+    plat::sys::overrideScreen(c.width, c.height);
+    plat::sys::overrideColourDepth(c.depth);
+    plat::sys::overrideLogicalDpi(c.dpi);
+    for (plat::Answer a : c.answers) plat::pushMessageBoxAnswer(a);
+    EXPECT_EQ(start(), c.status);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), c.asked.size());
+    for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_EQ(plat::shownMessageBoxes()[i].text, c.asked[i]);
+}
+
+const std::string VIDEO = "Minimum video mode required is 1024x768! Continue?";
+const std::string DPI = "Your screen resolution is not 96 DPI! Continue?";
+const std::string COLOUR = "Minimum color quality is 16 bits per pixel!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, StartupChecks,
+    ::testing::Values(CheckCase{"exact1024x768", 1024, 768, 24, 96, {}, -1, {}},
+                      CheckCase{"depth16passes", 1280, 1024, 16, 96, {}, -1, {}},
+                      CheckCase{"depth15ends", 1280, 1024, 15, 96, {}, 1, {COLOUR}},
+                      CheckCase{"small800x600Yes", 800, 600, 24, 96, {plat::Answer::Yes}, -1, {VIDEO}},
+                      CheckCase{"small800x600No", 800, 600, 24, 96, {plat::Answer::No}, 0, {VIDEO}},
+                      CheckCase{"dpi120Yes", 1280, 1024, 24, 120, {plat::Answer::Yes}, -1, {DPI}},
+                      CheckCase{"dpi120No", 1280, 1024, 24, 120, {plat::Answer::No}, 0, {DPI}},
+                      CheckCase{"bothAskedInOrder", 800, 600, 24, 144, {plat::Answer::Yes, plat::Answer::Yes}, -1,
+                                {VIDEO, DPI}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, UnknownHomeEndsWithTheErrorAndTouchesNothing) {
+    plat::sys::overrideDocumentsFolder(std::nullopt);
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::shownMessageBoxes()[0].text, "Please run the game under Windows XP, Vista, 7 or 8!");
+    EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
+    EXPECT_FALSE(std::filesystem::exists(documents));
+}
+
+TEST_F(AppTest, MissingAssetIsNamedAndEndsTheProgram) {
+    // A copy of the assets with one picture missing.
+    const std::filesystem::path partial = home / "assets";
+    std::filesystem::copy(std::getenv("TARVO_TEST_ASSET_DIR"), partial,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(partial / "pictures" / "073.png");
+    plat::setAssetFolder(partial.string());
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(plat::shownMessageBoxes()[0].text.find("073.png"), std::string::npos)
+        << plat::shownMessageBoxes()[0].text;
+}
+
+TEST_F(AppTest, MissingSoundIsNamedToo) {
+    const std::filesystem::path partial = home / "assets";
+    std::filesystem::copy(std::getenv("TARVO_TEST_ASSET_DIR"), partial,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(partial / "sounds" / "fis2.wav");
+    plat::setAssetFolder(partial.string());
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(plat::shownMessageBoxes()[0].text.find("fis2.wav"), std::string::npos);
+}
+
+TEST_F(AppTest, DataFolderThatCannotBeMadeIsNotReported) {
+    // A plain file where the documents folder should be: nothing can be created below it.
+    std::filesystem::create_directories(home);
+    { std::ofstream(documents) << "not a folder"; }
+    EXPECT_EQ(start(), -1);
+    EXPECT_TRUE(plat::shownMessageBoxes().empty());
+}
+
+TEST_F(AppTest, WindowsNameIsUnknownOnLinux) { EXPECT_EQ(windowsName(), "Unknown"); }
+
+}  // namespace

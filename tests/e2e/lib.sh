@@ -1,0 +1,59 @@
+# Shared helpers of the end-to-end tests: a private X server at 1280x1024x24 and 96 DPI, a temporary
+# HOME, and a few xdotool wrappers.
+set -euo pipefail
+
+BIN="$1"
+OUT="$2"
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+export HOME="$WORK/home"
+export XDG_RUNTIME_DIR="$WORK/run"
+export XDG_CONFIG_HOME="$WORK/home/.config"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_x() {
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
+  done
+  export DISPLAY=":$DISPLAY_NUM"
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb did not start"
+}
+
+# The game's window id, waiting up to 10 s for it.
+game_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# "W H X Y" of a window.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w, h, x, y}'
+}
+
+shot() { import -window root "$OUT/$1.png"; }
+
+# Screen pixels of a rectangle "x y w h" as a checksum, to compare two moments.
+region_sum() {
+  import -window root -crop "${3}x${4}+${1}+${2}" rgb:- | md5sum | cut -d' ' -f1
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb: the splash, then the playing window in its place; a second copy ends at
+# once and leaves the first running.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+"$BIN" >"$WORK/game.log" 2>&1 &
+GAME=$!
+PIDS+=("$GAME")
+win=$(game_window) || fail "no window titled Tarvo Solitaire"
+sleep 0.5
+read -r w h x y < <(geometry "$win")
+[ "$w $h" = "600 400" ] || fail "splash is ${w}x${h}, expected 600x400"
+[ "$x $y" = "340 208" ] || fail "splash at ($x, $y), expected (340, 208)"
+shot splash
+
+sleep 3.5
+read -r w h x y < <(geometry "$win")
+[ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}, expected 1024x768"
+[ "$x $y" = "128 100" ] || fail "window at ($x, $y), expected (128, 100)"
+shot table
+
+# A second copy shows nothing and ends at once with status 0; the first keeps running.
+start=$(date +%s%N)
+timeout 10 "$BIN" >"$WORK/second.log" 2>&1 || fail "second copy exited with $?"
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$elapsed" -lt 3000 ] || fail "second copy took ${elapsed} ms"
+kill -0 "$GAME" 2>/dev/null || fail "the first copy ended"
+[ "$(xdotool search --onlyvisible --name '^Tarvo Solitaire$' | wc -l)" -eq 1 ] || fail "more than one window"
+[ -d "$HOME/Documents/Quennel/Solitaire" ] || fail "no data folder"
+
+# Closing the window ends the program.
+python3 "$(dirname "$0")/wm_close.py" "$win"
+for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME" 2>/dev/null && fail "the game did not end on close"
+wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $?"; }
+echo "PASS startup (screenshots in $OUT)"

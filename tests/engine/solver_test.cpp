@@ -1,0 +1,343 @@
+// The move-availability search: goal tests, levels and duplicates, limits, the cycle list and the
+// way verdicts reach the "No More Moves" picture.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/solver.h"
+#include "platform/clock.h"
+#include "platform/ui_queue.h"
+#include "tests/support/reference_solver.h"
+#include "tests/support/search_corpus.h"
+#include "tests/support/search_fixture.h"
+
+namespace {
+
+// Thoughtful endgame: the ace of spades lies under the five of diamonds, which no column and no
+// foundation accepts, and nothing else can move.
+const std::vector<PileLayout> ACE_UNDER_FIVE = {
+    {FOUNDATION_1, "AH-KH"}, {FOUNDATION_2, "AC-KC"}, {FOUNDATION_3, "AD-2D"},
+    {COLUMN_1, "AS 5D"},     {COLUMN_2, "2S 3D 4D 6D KS"}, {COLUMN_3, "3S 7D QS"},
+    {COLUMN_4, "4S 8D 9D JS"}, {COLUMN_5, "5S TD TS"}, {COLUMN_6, "6S JD 9S"},
+    {COLUMN_7, "7S QD KD 8S"},
+};
+
+// Two aces on the columns, four empty foundations, and a waste card nothing can help.
+const std::vector<PileLayout> TWO_ACES = {{WASTE, "5H"}, {COLUMN_1, "AH"}, {COLUMN_2, "AS"}};
+
+class SolverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::clock::useVirtual(false);
+        resetSolverState();
+        resetModelState();
+        plat::runPostedUiTasks();
+        setNoMoreMovesHook([this](bool visible) { shown.push_back(visible); });
+    }
+    void TearDown() override {
+        stopSearch();
+        joinSearchWorkers();
+        plat::runPostedUiTasks();
+        setNoMoreMovesHook(nullptr);
+        plat::clock::useVirtual(false);
+    }
+
+    // Runs the search of the module on the live table, as the worker would.
+    int search(SearchGoal goal, double limit = 1e9) {
+        searchCopy = copyOfTable();
+        return runSearch(goal, limit);
+    }
+
+    // Draw One: the stock's top card to the waste.
+    static void draw() {
+        const int c = topCard(STOCK);
+        --pileCount[STOCK];
+        pushCard(c, WASTE);
+        cardTable[c].faceDown = 0;
+    }
+    static void recycle() {
+        while (pileCount[WASTE]) {
+            const int c = topCard(WASTE);
+            --pileCount[WASTE];
+            pushCard(c, STOCK);
+            cardTable[c].faceDown = 1;
+        }
+    }
+
+    std::vector<bool> shown;  // what the hook was told, in order
+};
+
+TEST_F(SolverTest, UncoveredFaceDownCardAnswersAtOnceInKlondikeOnly) {
+    for (const SearchGoal goal : {SearchGoal::WasteCard, SearchGoal::Endgame}) {
+        layOutTable({{WASTE, "9H"}, {COLUMN_3, "#5D"}}, false, true);
+        EXPECT_EQ(search(goal), 0);
+        EXPECT_EQ(lastSearchStats().end, SearchEnd::GoalReached);
+        EXPECT_EQ(lastSearchStats().statesStored, 0u);
+        EXPECT_TRUE(lastSearchStats().levelSizes.empty());
+
+        // Thoughtful never counts a face-down card as uncovered: the search has to run.
+        layOutTable({{WASTE, "9H"}, {COLUMN_3, "#5D"}}, true, true);
+        EXPECT_EQ(search(goal), 1);
+        EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 0}));
+    }
+}
+
+TEST_F(SolverTest, DirectlyPlayableWasteCardStoresNoState) {
+    struct Case {
+        std::vector<PileLayout> layout;
+        int verdict;
+    } cases[] = {
+        {{{WASTE, "9H"}, {COLUMN_2, "TS"}}, 0},                          // onto a black ten
+        {{{WASTE, "9H"}, {COLUMN_2, "TH"}}, 1},                          // not onto a red one
+        {{{WASTE, "9H"}, {COLUMN_2, "#TS"}, {COLUMN_3, "KD"}}, 0},       // face down: uncovered
+        {{{WASTE, "KD"}, {COLUMN_2, "QS"}}, 0},                          // a king, and empty columns
+        {{{WASTE, "AC"}, {COLUMN_2, "QS"}}, 0},                          // an ace, and empty foundations
+        {{{WASTE, "5S"}, {FOUNDATION_3, "AS-4S"}, {COLUMN_1, "QS"}}, 0},  // onto its foundation
+        {{{WASTE, "5S"}, {FOUNDATION_3, "AS-3S"}, {COLUMN_1, "QS"}}, 1},
+        // Draw Three: the card of WASTE_3 is the one examined, not the tops below it.
+        {{{WASTE, "9H"}, {WASTE_2, "2D"}, {WASTE_3, "4C"}, {COLUMN_2, "TS"}}, 1},
+        {{{WASTE, "4C"}, {WASTE_2, "9H"}, {COLUMN_2, "TS"}}, 0},
+    };
+    for (const Case& c : cases) {
+        layOutTable(c.layout, false, false);
+        EXPECT_EQ(search(SearchGoal::WasteCard), c.verdict) << c.layout.front().cards;
+        if (c.verdict == 0) {
+            EXPECT_EQ(lastSearchStats().statesStored, 0u) << c.layout.front().cards;
+        }
+    }
+}
+
+TEST_F(SolverTest, GoalReachedAfterMovesStopsInsideTheLevel) {
+    // The nine of diamonds goes up and uncovers the black ten the waste card needs.
+    layOutTable({{WASTE, "9H"}, {FOUNDATION_1, "AD-8D"}, {COLUMN_1, "TC 9D"}, {COLUMN_2, "KS QH"}}, false, true);
+    EXPECT_EQ(search(SearchGoal::WasteCard), 0);
+    EXPECT_EQ(lastSearchStats().end, SearchEnd::GoalReached);
+    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(storedStateCount(), 0u);
+}
+
+TEST_F(SolverTest, StuckSearchKeepsItsStatesUntilTheNextSearch) {
+    layOutTable({{WASTE, "9H"}, {COLUMN_2, "TH"}}, false, true);
+    EXPECT_EQ(search(SearchGoal::WasteCard), 1);
+    EXPECT_EQ(lastSearchStats().end, SearchEnd::Stuck);
+    EXPECT_EQ(storedStateCount(), 1u);
+    layOutTable({{WASTE, "9H"}, {COLUMN_2, "TS"}}, false, true);
+    EXPECT_EQ(search(SearchGoal::WasteCard), 0);
+    EXPECT_EQ(storedStateCount(), 0u);
+}
+
+TEST_F(SolverTest, EachAceOnEveryEmptyFoundationIsItsOwnState) {
+    layOutTable(TWO_ACES, false, true);
+    const SearchCopy copy = copyOfTable();
+    EXPECT_EQ(search(SearchGoal::WasteCard), 1);
+    // Level 1: either ace on any of four foundations. Level 2: both up, on different foundations,
+    // each pair found twice and stored once.
+    const std::vector<uint32_t> levels = {1, 8, 12, 0};
+    EXPECT_EQ(lastSearchStats().levelSizes, levels);
+    const ReferenceResult ref = referenceSearch(copy, SearchGoal::WasteCard, 1e9);
+    EXPECT_EQ(ref.verdict, 1);
+    EXPECT_EQ(ref.levelSizes, levels);
+}
+
+TEST_F(SolverTest, EndgamesWonOrStuck) {
+    // Klondike, every card face up: the win is found.
+    layOutTable({{FOUNDATION_1, "AH-QH"}, {FOUNDATION_2, "AC-KC"}, {FOUNDATION_3, "AD-KD"},
+                 {FOUNDATION_4, "AS-QS"}, {COLUMN_1, "KH"}, {COLUMN_5, "KS"}},
+                false, true, false);
+    EXPECT_EQ(search(SearchGoal::Endgame), 0);
+    EXPECT_EQ(lastSearchStats().end, SearchEnd::GoalReached);
+    EXPECT_EQ(lastSearchStats().levelSizes.size(), 3u);  // won on the second level
+
+    // Thoughtful, an ace under a card nobody takes: stuck at once.
+    layOutTable(ACE_UNDER_FIVE, true, true, false);
+    EXPECT_EQ(search(SearchGoal::Endgame), 1);
+    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 0}));
+}
+
+TEST_F(SolverTest, SearchPastItsLimitAnswersNotStuck) {
+    layOutTable(TWO_ACES, false, true);
+    EXPECT_EQ(search(SearchGoal::WasteCard, -1), 0);
+    EXPECT_EQ(lastSearchStats().end, SearchEnd::TimeLimit);
+    // The limit is looked at only once a level is complete.
+    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 8}));
+    EXPECT_EQ(storedStateCount(), 0u);
+}
+
+TEST_F(SolverTest, MemoryBoundAnswersNotStuck) {
+    const CorpusPosition& big = mediumStuckSearch();
+    StateSearch full;
+    ASSERT_EQ(full.run(big.copy, big.goal, 1e9), 1);
+    const uint64_t all = full.stats().statesStored;
+
+    const size_t limit = 300 << 10;
+    StateSearch bounded(limit);
+    EXPECT_EQ(bounded.run(big.copy, big.goal, 1e9), 0);
+    EXPECT_EQ(bounded.stats().end, SearchEnd::MemoryLimit);
+    EXPECT_LT(bounded.stats().statesStored, all);
+    EXPECT_GT(bounded.stats().statesStored, 1000u);
+    EXPECT_LE(bounded.stats().peakBytes, limit);
+    EXPECT_EQ(bounded.storedStates(), 0u);
+    // A search that fits is answered normally by the same store.
+    layOutTable(TWO_ACES, false, true);
+    EXPECT_EQ(bounded.run(copyOfTable(), SearchGoal::WasteCard, 1e9), 1);
+}
+
+TEST_F(SolverTest, CycleListFollowsTheOrderOfTheStock) {
+    layOutTable({{STOCK, "2C 3C 4C"}, {WASTE, "5C 6C"}, {WASTE_2, "7C"}, {WASTE_3, "8C"}}, false, false, false);
+    cycleList[1] = CycleEntry{99, 1, 1};
+    noMoreMoves = 0;
+    buildCycleList();
+    EXPECT_EQ(cycleList[1].card, 99);  // switched off: untouched
+
+    noMoreMoves = 1;
+    buildCycleList();
+    const char* expected[] = {"2C", "3C", "4C", "8C", "7C", "6C", "5C"};
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(cycleList[i].card, cardOf(expected[i - 1])) << i;
+        EXPECT_EQ(cycleList[i].examined, 0);
+        EXPECT_EQ(cycleList[i].stuck, 0);
+    }
+    EXPECT_EQ(cycleList[8].card, 0);
+
+    layOutTable({{COLUMN_1, "KS"}}, false, false, false);
+    buildCycleList();
+    for (int i = 1; i <= 52; ++i) EXPECT_EQ(cycleList[i].card, 0);
+}
+
+TEST_F(SolverTest, RecordingVerdicts) {
+    layOutTable({{STOCK, "2C 3C 4C"}}, false, true, false);
+    EXPECT_FALSE(recordSearchResult(cardOf("2C"), 1));  // empty list
+    buildCycleList();
+    EXPECT_FALSE(recordSearchResult(cardOf("9D"), 1));  // not in the cycle
+    EXPECT_FALSE(recordSearchResult(cardOf("2C"), 1));
+    EXPECT_FALSE(recordSearchResult(cardOf("3C"), 1));
+    EXPECT_FALSE(recordSearchResult(cardOf("4C"), 0));
+    EXPECT_EQ(cycleList[3].examined, 1);
+    EXPECT_EQ(cycleList[3].stuck, 0);
+    EXPECT_TRUE(recordSearchResult(cardOf("4C"), 1));
+    // A card found not stuck after all clears the verdict.
+    EXPECT_FALSE(recordSearchResult(cardOf("3C"), 0));
+}
+
+TEST_F(SolverTest, DrawThreeNeedsOnlyTheReachableCards) {
+    // Position 1 and every third position counted from the end.
+    const std::vector<std::pair<int, std::set<int>>> cases = {
+        {1, {1}}, {3, {1}}, {4, {1, 2}}, {6, {1, 4}}, {7, {1, 2, 5}}, {10, {1, 2, 5, 8}}};
+    for (const auto& [n, reachable] : cases) {
+        std::string stock;
+        for (int i = 0; i < n; ++i) stock += std::string(" ") + "A23456789TJQK"[i] + "C";
+        layOutTable({{STOCK, stock}}, false, false, false);
+        buildCycleList();
+        // Every unreachable card examined and found not stuck changes nothing.
+        for (int p = 1; p <= n; ++p)
+            if (!reachable.count(p)) {
+                EXPECT_FALSE(recordSearchResult(cycleList[p].card, 0));
+            }
+        size_t left = reachable.size();
+        for (int p : reachable) EXPECT_EQ(recordSearchResult(cycleList[p].card, 1), --left == 0) << n << " " << p;
+    }
+}
+
+TEST_F(SolverTest, DrawOneShowsNoMoreMovesOnlyAfterTheWholeCycleAndOneMoreMove) {
+    // Nothing on the columns can move and no stock card fits anywhere.
+    layOutTable({{STOCK, "2C 7H 4D"}, {COLUMN_1, "KS"}, {COLUMN_2, "9H"}}, false, true, false);
+    buildCycleList();
+    auto move = [&](void (*step)()) {
+        step();
+        startSearch();
+        ASSERT_TRUE(waitForSearch());
+        EXPECT_EQ(searchResultReady.load(), 1);
+        EXPECT_EQ(searchResult.load(), 1);
+    };
+    move(draw);  // 4D examined
+    EXPECT_TRUE(shown.empty());
+    move(draw);  // 4D recorded, 7H examined
+    move(draw);  // 7H recorded, 2C examined
+    EXPECT_EQ(shown, (std::vector<bool>{false, false}));
+    recycle();   // no search after turning the waste
+    move(draw);  // 2C recorded: the whole cycle is stuck
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(SolverTest, VerdictForACardThatLeftTheCycleHides) {
+    layOutTable({{STOCK, "2C 7H"}, {WASTE, "4D"}, {COLUMN_1, "KS"}}, false, true, false);
+    buildCycleList();
+    searchCard = uint8_t(cardOf("9S"));
+    searchResult = 1;
+    searchResultReady = 1;
+    startSearch();
+    EXPECT_EQ(searchResultReady.load(), 0);
+    EXPECT_EQ(searchCard, cardOf("4D"));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(shown, std::vector<bool>{false});
+}
+
+TEST_F(SolverTest, NoSearchWithoutAGameOrWithTheOptionOff) {
+    layOutTable({{STOCK, "2C"}, {WASTE, "4D"}, {COLUMN_1, "KS"}}, false, true, false);
+    noMoreMoves = 0;
+    startSearch();
+    EXPECT_FALSE(solverRunning);
+    EXPECT_FALSE(BMDThread2.running());
+    EXPECT_EQ(searchCard, 0);
+    hideNoMoreMoves();
+    EXPECT_EQ(shown, std::vector<bool>{false});
+
+    noMoreMoves = 1;
+    gameInProgress = 0;
+    startSearch();
+    EXPECT_FALSE(solverRunning);
+    EXPECT_EQ(searchCard, 0);
+
+    // Cards in the stock but none on the waste: there is no waste card to examine.
+    layOutTable({{STOCK, "2C"}, {COLUMN_1, "KS"}}, false, true, false);
+    startSearch();
+    EXPECT_FALSE(solverRunning);
+    EXPECT_EQ(searchCard, 0);
+}
+
+TEST_F(SolverTest, EndgameVerdictReachesThePictureThroughTheUiThread) {
+    layOutTable(ACE_UNDER_FIVE, true, true, false);
+    std::vector<std::thread::id> threads;
+    setNoMoreMovesHook([&](bool visible) {
+        shown.push_back(visible);
+        threads.push_back(std::this_thread::get_id());
+    });
+    startSearch();
+    ASSERT_TRUE(waitUntil([] { return !solverRunning; }));
+    joinSearchWorkers();
+    EXPECT_TRUE(shown.empty());  // nothing shown from the worker itself
+    EXPECT_EQ(plat::runPostedUiTasks(), 1);
+    EXPECT_EQ(shown, std::vector<bool>{true});
+    EXPECT_EQ(threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+
+    // Klondike with every card face up: hidden.
+    layOutTable({{FOUNDATION_1, "AH-QH"}, {FOUNDATION_2, "AC-KC"}, {FOUNDATION_3, "AD-KD"},
+                 {FOUNDATION_4, "AS-QS"}, {COLUMN_1, "KH"}, {COLUMN_5, "KS"}},
+                false, true, false);
+    startSearch();
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SolverTest, VerdictOvertakenByNewGameOrOptionOffIsDropped) {
+    // New game: hide, wait processing events (which runs the posted verdict), clear.
+    layOutTable(ACE_UNDER_FIVE, true, true, false);
+    startSearch();
+    hideNoMoreMoves();
+    ASSERT_TRUE(waitForSearch());
+    clearSearchResult();
+    EXPECT_EQ(shown, std::vector<bool>{false});
+
+    // Option switched off while the verdict is on its way.
+    shown.clear();
+    startSearch();
+    ASSERT_TRUE(waitUntil([] { return !solverRunning; }));
+    noMoreMoves = 0;
+    hideNoMoreMoves();
+    plat::runPostedUiTasks();
+    EXPECT_EQ(shown, std::vector<bool>{false});
+}
+
+}  // namespace

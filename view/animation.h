@@ -1,0 +1,16 @@
+#pragma once
+// Cards that the program moves flip, slide and glide in small timed steps; every pause processes
+// events. With Card Animation off each animation is an immediate placement and a short pause, in the
+// same order and with the same sounds.
+#include <cstdint>
+
+extern int32_t flipSteps[9];  // 1..8: 11, 10, 9, 8, 7, 6, 5, 4
+
+// Processes pending events, sleeps ms, and processes them again when ms > 2.
+void delay(int ms);
+
+void flipInPlace(int c);
+void flipToPile(int p, int c);
+void glideFaceUp(int p, int c);
+void glideToPile(int c, int p);
+void settleRun(int target, int steps);

@@ -1,0 +1,269 @@
+#include "view/table_view.h"
+
+#include <array>
+#include <cstdio>
+
+#include "engine/card_table.h"
+#include "platform/error.h"
+
+int32_t cardWidth = 122;
+int32_t cardHeight = 164;
+
+int32_t pileX[15];
+int32_t pileY[15];
+int32_t fanOffset[15];
+
+plat::LayeredImage* tableImage = nullptr;
+
+namespace {
+
+constexpr int FAN_STEP = 46;
+// The table height the layout assumes when there is no table image.
+constexpr int NORMAL_TABLE_HEIGHT = 698;
+// Hidden cards lie above the visible table.
+constexpr double HIDDEN_TOP = -200;
+
+std::array<plat::Bitmap, PICTURE_COUNT> pictures;
+
+bool isEmptyEntry(int n) { return n == 63 || n == 65 || n == 66 || (n >= 69 && n <= 71); }
+
+bool isPile(int p) { return p >= 0 && p < PILE_COUNT; }
+
+// The one-pixel stack of the stock and the waste: only the top eight cards show, each one pixel
+// left of and below the one under it.
+void placeEightStack(int c, int p, int i, int n) {
+    const double y = i > n - 8 ? pileY[p] - (n - i) : HIDDEN_TOP;
+    placeCard(c, pileX[p] + (n - i), y);
+}
+
+// The foundations' stack: the top card exactly on the spot, each lower one a pixel right and up.
+void placeFoundationStack(int c, int p, int i, int n) { placeCard(c, pileX[p] + (n - i), pileY[p] - (n - i)); }
+
+void setPileY() {
+    pileY[STOCK] = 17;
+    pileY[WASTE] = drawOne ? 17 : 12;
+    pileY[WASTE_2] = 17;
+    pileY[WASTE_3] = 22;
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileY[p] = 17;
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileY[p] = 200;
+}
+
+}  // namespace
+
+// ---- Sprite helpers ----
+
+void placeCard(int c, double x, double y) {
+    if (!tableImage) return;
+    tableImage->setRect(cardTable[c].layer, {x, y, x + cardWidth, y + cardHeight});
+}
+
+plat::RectF cardRect(int c) {
+    if (!tableImage) return {};
+    return tableImage->sprite(cardTable[c].layer).rect;
+}
+
+void setCardRect(int c, const plat::RectF& r) {
+    if (tableImage) tableImage->setRect(cardTable[c].layer, r);
+}
+
+void showCardPicture(int c) {
+    if (tableImage) tableImage->setPicture(cardTable[c].layer, pictureList(cardPicture(c)));
+}
+
+void repaintTable() {
+    if (tableImage) tableImage->repaint();
+}
+
+RepaintHold::RepaintHold() : image_(tableImage) {
+    if (image_) image_->hold();
+}
+
+RepaintHold::~RepaintHold() {
+    if (image_) image_->release();
+}
+
+int tableWidth() {
+    return tableImage && tableImage->width() > 0 ? tableImage->width() : 1024;
+}
+
+int tableHeight() {
+    return tableImage && tableImage->height() > 0 ? tableImage->height() : NORMAL_TABLE_HEIGHT;
+}
+
+void raiseCard(int c) {
+    // The sprite still sits at the card's old layer: move that one to the front, then renumber.
+    if (tableImage) tableImage->bringToFront(cardTable[c].layer);
+    raiseToTop(c);
+}
+
+// ---- Picture list ----
+
+void loadPictureList(const std::string& assetFolder) {
+    std::array<plat::Bitmap, PICTURE_COUNT> loaded;
+    for (int n = 0; n < PICTURE_COUNT; ++n) {
+        if (isEmptyEntry(n)) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "/pictures/%03d.png", n);
+        loaded[size_t(n)] = plat::Bitmap::loadPng(assetFolder + name);
+    }
+    pictures = std::move(loaded);
+}
+
+const plat::Bitmap& pictureList(int n) {
+    static const plat::Bitmap none;
+    return n >= 0 && n < PICTURE_COUNT ? pictures[size_t(n)] : none;
+}
+
+int cardPicture(int c) {
+    const Card& k = cardTable[c];
+    if (k.faceDown) return cardBack;
+    switch (deck) {
+        case 1: return k.face + 10;
+        case 3: return k.face + 137;
+        default: return k.face + 85;
+    }
+}
+
+// ---- Pile coordinates ----
+
+void setPilePositions() { spreadPilePositions(1024); }
+
+void spreadPilePositions(int width) {
+    const int g = (width - 25 - 25 - 7 * 122) / 6;
+    pileX[STOCK] = 25;
+    for (int i = 1; i <= 3; ++i) pileX[i] = g + 147 + 46 * (i - 1);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileX[p] = (g + 122) * (p - 1) + 25;
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileX[p] = (g + 122) * (p - 8) + 25;
+    setPileY();
+}
+
+void resetTableViewState() {
+    cardWidth = 122;
+    cardHeight = 164;
+    for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? FAN_STEP : 0;
+    setPilePositions();
+}
+
+// ---- Building and laying out the table ----
+
+void buildTable() {
+    if (!tableImage) return;
+    const plat::Bitmap& felt = pictureList(0);
+    const int w = tableImage->width() > 0 ? tableImage->width() : felt.width();
+    const int h = tableImage->height() > 0 ? tableImage->height() : felt.height();
+    plat::Bitmap base(w, h, 0xFF000000u);
+    base.copyFrom(felt, 0, 0);
+    base.drawBlended(pictureList(73), pileX[STOCK], pileY[STOCK]);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) base.drawBlended(pictureList(74 + p - FOUNDATION_1), pileX[p], pileY[p]);
+
+    RepaintHold hold;
+    tableImage->setBase(std::move(base));
+    while (tableImage->count() > 0) tableImage->remove(tableImage->count() - 1);
+    for (int i = 0; i < 52; ++i) {
+        const int below = 51 - i;
+        const double x = pileX[STOCK] + below / 4;
+        const double y = below % 4 == 0 ? pileY[STOCK] - below / 4 : HIDDEN_TOP;
+        tableImage->add(pictureList(cardBack), {x, y, x + cardWidth, y + cardHeight});
+    }
+}
+
+void stackPack() {
+    RepaintHold hold;
+    for (int a = 1; a <= pileCount[STOCK]; ++a) {
+        const int c = piles[STOCK][a];
+        const int below = 52 - a;
+        if (tableImage) tableImage->setPicture(cardTable[c].layer, pictureList(cardBack));
+        placeCard(c, pileX[STOCK] + below / 3, below % 3 == 0 ? pileY[STOCK] - below / 3 : HIDDEN_TOP);
+        raiseCard(c);
+    }
+}
+
+void layoutStock() {
+    RepaintHold hold;
+    const int n = pileCount[STOCK];
+    for (int i = 1; i <= n; ++i) {
+        const int c = piles[STOCK][i];
+        showCardPicture(c);
+        placeEightStack(c, STOCK, i, n);
+        raiseCard(c);
+    }
+}
+
+void layoutWaste() {
+    RepaintHold hold;
+    const int n = pileCount[WASTE];
+    for (int i = 1; i <= n; ++i) placeEightStack(piles[WASTE][i], WASTE, i, n);
+}
+
+void placeWasteCard(int p) {
+    if (!isPile(p) || pileCount[p] == 0) return;
+    RepaintHold hold;
+    placeCard(piles[p][1], pileX[p], pileY[p]);
+}
+
+void layoutPile(int p) {
+    if (!isPile(p) || p == STOCK) return;
+    if (p == WASTE) {
+        layoutWaste();
+        return;
+    }
+    RepaintHold hold;
+    const int n = pileCount[p];
+    if (p == WASTE_2 || p == WASTE_3) {
+        for (int i = 1; i <= n; ++i) placeCard(piles[p][i], pileX[p] + (n - i), pileY[p]);
+        return;
+    }
+    int f = 0;  // lowest position holding a face-up card
+    if (isColumn(p))
+        for (int i = 1; i <= n && f == 0; ++i)
+            if (!cardTable[piles[p][i]].faceDown) f = i;
+    if (f == 0) {
+        for (int i = 1; i <= n; ++i) placeFoundationStack(piles[p][i], p, i, n);
+        return;
+    }
+    // Face-down cards stack behind the first face-up card, which always lies on the column's spot.
+    for (int i = 1; i < f; ++i) placeCard(piles[p][i], pileX[p] + (f - i), pileY[p] - (f - i));
+    for (int i = f; i <= n; ++i) placeCard(piles[p][i], pileX[p], pileY[p] + (i - f) * fanOffset[p]);
+}
+
+void fitColumn(int p) {
+    if (!isColumn(p)) return;
+    const int k = faceUpCount(p);
+    const int room = tableHeight() - pileY[COLUMN_1];
+    if (pileCount[p] <= 1 || k <= 1 || room >= (k - 1) * FAN_STEP + cardHeight)
+        fanOffset[p] = FAN_STEP;
+    else  // the last face-up card ends exactly at the table's bottom edge
+        fanOffset[p] = (room - cardHeight) / (k - 1);
+}
+
+void layoutTable() {
+    {
+        RepaintHold hold;
+        int s = 0;
+        for (int p = 0; p < PILE_COUNT; ++p) {
+            const int n = pileCount[p];
+            for (int i = 1; i <= n; ++i, ++s) {
+                const int c = piles[p][i];
+                cardTable[c].layer = uint8_t(s);
+                showCardPicture(c);
+                if (p == STOCK || p == WASTE)
+                    placeEightStack(c, p, i, n);
+                else if (p == WASTE_2 || p == WASTE_3)
+                    placeCard(c, pileX[p], pileY[p]);
+                else
+                    placeFoundationStack(c, p, i, n);
+            }
+        }
+    }
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) {
+        fitColumn(p);
+        layoutPile(p);
+    }
+}
+
+void relayoutMove() {
+    fitColumn(moveFrom);
+    fitColumn(moveTo);
+    layoutPile(moveTo);
+    layoutPile(moveFrom);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The table's picture: the numbered picture list, where every pile lies, and the operations that place
+// card sprites after the model has changed. With no table image (model-only tests) they only keep
+// the coordinates and do nothing to pictures.
+#include <cstdint>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/layered_image.h"
+
+constexpr int PICTURE_COUNT = 190;
+extern int32_t cardWidth;   // 122
+extern int32_t cardHeight;  // 164
+
+extern int32_t pileX[15];
+extern int32_t pileY[15];
+extern int32_t fanOffset[15];
+
+// The table's layered image (Image321's picture); nullptr when there is no table (model-only tests).
+extern plat::LayeredImage* tableImage;
+
+// The picture list Bitmap32List1. Loads pictures/NNN.png from the asset folder; throws plat::Error
+// naming the first missing file.
+void loadPictureList(const std::string& assetFolder);
+const plat::Bitmap& pictureList(int n);
+
+int cardPicture(int c);
+
+void setPilePositions();
+void spreadPilePositions(int tableWidth);
+void buildTable();
+void stackPack();
+void layoutStock();
+void layoutWaste();
+void placeWasteCard(int p);
+void layoutPile(int p);
+void fitColumn(int p);
+void layoutTable();
+void relayoutMove();
+// The start values of this module (fan steps, card size, pile coordinates).
+void resetTableViewState();
+// Raises card c and moves its sprite to the front together, so layer == sprite index holds.
+void raiseCard(int c);
+
+// Sprite helpers of the table view; each does nothing to pictures when there is no table image.
+void placeCard(int c, double x, double y);  // card c's sprite at (x, y), 122 x 164
+plat::RectF cardRect(int c);                // its rectangle (empty without a table image)
+void setCardRect(int c, const plat::RectF& r);
+void showCardPicture(int c);                // its sprite shows cardPicture(c)
+void repaintTable();
+int tableWidth();   // of the table image; 1024 without one
+int tableHeight();  // of the table image; 698 without one
+
+// Holds the table's repainting for a scope; the last release repaints what changed.
+class RepaintHold {
+public:
+    RepaintHold();
+    ~RepaintHold();
+    RepaintHold(const RepaintHold&) = delete;
+    RepaintHold& operator=(const RepaintHold&) = delete;
+
+private:
+    plat::LayeredImage* image_;
+};
