@@ -103,21 +103,21 @@ struct FontCache {
     }
 };
 
-TTF_Font* openFont(const FontSpec& spec) {
+TTF_Font* openFont(const FontSpec& wanted) {
     static FontCache cache;
     auto& fonts = cache.fonts;
-    const int size = std::max(1, spec.pixelHeight);
-    auto key = std::make_tuple(spec.family, spec.bold, size);
+    const int size = std::max(1, wanted.pixelHeight);
+    auto key = std::make_tuple(wanted.family, wanted.bold, size);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
 
-    const FontMatch& m = cachedMatch(spec.family, spec.bold);
-    if (m.file.empty()) throw Error("The font \"" + spec.family + "\" cannot be found.");
+    const FontMatch& m = cachedMatch(wanted.family, wanted.bold);
+    if (m.file.empty()) throw Error("The font \"" + wanted.family + "\" cannot be found.");
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw Error(std::string("The text renderer cannot start: ") + TTF_GetError());
     TTF_Font* font = TTF_OpenFontIndex(m.file.c_str(), size, m.index);
     if (!font)
-        throw Error("The font \"" + spec.family + "\" (" + m.file + ") cannot be opened: " + TTF_GetError());
-    if (spec.bold && !m.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        throw Error("The font \"" + wanted.family + "\" (" + m.file + ") cannot be opened: " + TTF_GetError());
+    if (wanted.bold && !m.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fonts.emplace(key, font);
     return font;
 }

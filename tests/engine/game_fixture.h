@@ -83,8 +83,8 @@ protected:
     }
 
     // A position laid out by hand, in a game in progress.
-    static void lay(const std::vector<PileSpec>& specs) {
-        handpos::layPiles(specs);
+    static void lay(const std::vector<PileSpec>& layout) {
+        handpos::layPiles(layout);
         gameInProgress = 1;
     }
 

@@ -19,17 +19,17 @@ struct PileSpec {
 
 // The listed piles get their cards, every other card lies face down on the stock in card-number
 // order. Card records keep their faces; only piles, counts, `pile` and `faceDown` change.
-inline void layPiles(const std::vector<PileSpec>& specs) {
+inline void layPiles(const std::vector<PileSpec>& layout) {
     std::vector<bool> placed(53, false);
     for (int p = 0; p < PILE_COUNT; ++p) pileCount[p] = 0;
-    for (const PileSpec& s : specs)
+    for (const PileSpec& s : layout)
         for (int c : s.cards) placed[size_t(c)] = true;
     for (int c = 1; c <= 52; ++c)
         if (!placed[size_t(c)]) {
             pushCard(c, STOCK);
             cardTable[c].faceDown = 1;
         }
-    for (const PileSpec& s : specs)
+    for (const PileSpec& s : layout)
         for (size_t i = 0; i < s.cards.size(); ++i) {
             pushCard(s.cards[i], s.pile);
             cardTable[s.cards[i]].faceDown = int(i) < s.down ? 1 : 0;

@@ -65,12 +65,12 @@ protected:
         restart(position());
     }
 
-    void restart(const std::vector<PileSpec>& specs) {
+    void restart(const std::vector<PileSpec>& layout) {
         gameInProgress = 1;
         autoplay = 0;
         drawOne = 1;
         setPilePositions();
-        deal(specs);
+        deal(layout);
         clearSoundRequests();
     }
 

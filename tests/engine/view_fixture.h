@@ -73,8 +73,8 @@ protected:
 
     // Deals a position by hand: the listed piles get their cards (face up above `down`), every other
     // card lies face down on the stock in card-number order; then the table is laid out.
-    void deal(const std::vector<PileSpec>& specs) {
-        handpos::layPiles(specs);
+    void deal(const std::vector<PileSpec>& layout) {
+        handpos::layPiles(layout);
         layoutTable();
         // The layout renumbers the sprites in pile order: each card's sprite is the one at its layer.
         spriteFace.clear();
