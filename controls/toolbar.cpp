@@ -150,8 +150,12 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
             }
     const ShiftState onlyShift{.shift = true};
     if (layer >= 0) {
-        if (button == plat::MouseButton::Left || button == plat::MouseButton::Right)
+        if (button == plat::MouseButton::Left || button == plat::MouseButton::Right) {
+            // The table follows this press to its release wherever the pointer goes, so a run
+            // released over the title bar or outside the window still lands.
+            if (TForm1 && Image321) TForm1->capturePointer(Image321);
             Image321MouseDown(button, onlyShift, tx, ty, layer);
+        }
         return passOn;
     }
     if (tableImage && tx > tableImage->width() - 60 && ty > tableImage->height() - 30) {

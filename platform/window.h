@@ -162,6 +162,9 @@ public:
     int pointerY() const;
     // Moves the system pointer (client coordinates).
     void warpPointer(int x, int y);
+    // While a pointer button is held, moves and the release go to c (the press hook uses it when it
+    // handles a press itself on behalf of a control).
+    void capturePointer(Control* c);
 
     // Sees every press first: return true to pass it on to the control under the pointer, false to
     // swallow it. x, y in client coordinates.

@@ -542,6 +542,10 @@ Cursor Window::cursor() const { return impl_->cursor; }
 int Window::pointerX() const { return impl_->pointerX; }
 int Window::pointerY() const { return impl_->pointerY; }
 
+void Window::capturePointer(Control* c) {
+    if (impl_->held) impl_->capture = c;
+}
+
 void Window::warpPointer(int x, int y) {
     Impl& d = *impl_;
     if (x == d.pointerX && y == d.pointerY) return;  // moving to where it is reports no move anywhere

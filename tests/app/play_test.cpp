@@ -156,6 +156,19 @@ TEST_F(PlayTest, ARefusedDropSettlesBackExactlyWhereItWasLifted) {
     EXPECT_EQ(tableImage->count(), 52);  // no shadow left behind
 }
 
+TEST_F(PlayTest, ARunReleasedOverTheTitleBarStillLands) {
+    newGame();
+    const int c = topCard(COLUMN_4);
+    const plat::RectF before = tableImage->sprite(cardTable[c].layer).rect;
+    drag(centreOf(c), {900, 30});  // over the toolbar strip, beyond the table
+    EXPECT_EQ(dragging, 0);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(pickedLayer, -1);
+    EXPECT_EQ(cardTable[c].pile, COLUMN_4);
+    EXPECT_EQ(topCard(COLUMN_4), c);
+    EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).rect == before);
+}
+
 TEST_F(PlayTest, APressDuringTheDealIsIgnored) {
     TForm1->injectChar(13);
     run(700);  // shuffled, dealing
