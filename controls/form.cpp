@@ -54,20 +54,20 @@ plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
 
 void loadWindowArt(const std::string& assetFolder) {
     const std::string dir = assetFolder + "/pictures/";
-    splashArt = plat::Bitmap::loadPng(dir + "splash.png");
-    titleBarArt = plat::Bitmap::loadPng(dir + "titlebar.png");
-    versionArt = plat::Bitmap::loadPng(dir + "version.png");
-    nmmArt = plat::Bitmap::loadPng(dir + "nmm.png");
-    panelArt = plat::Bitmap::loadPng(dir + "panel.png");
-    checkSel = plat::Bitmap::loadPng(dir + "sel.png");
-    checkNotSel = plat::Bitmap::loadPng(dir + "notsel.png");
-    actionPost = plat::Bitmap::loadPng(dir + "action_post.png");
-    actionReset = plat::Bitmap::loadPng(dir + "action_reset.png");
+    std::vector<std::pair<plat::Bitmap*, std::string>> wanted = {
+        {&splashArt, "splash"},      {&titleBarArt, "titlebar"},   {&versionArt, "version"},
+        {&nmmArt, "nmm"},            {&panelArt, "panel"},         {&checkSel, "sel"},
+        {&checkNotSel, "notsel"},    {&actionPost, "action_post"}, {&actionReset, "action_reset"},
+    };
     for (int n = 1; n <= 18; ++n) {
         if (n == 9 || n == 15 || n == 14) continue;
-        buttonNormal[n] = plat::Bitmap::loadPng(dir + "button_" + std::to_string(n) + ".png");
-        buttonLit[n] = plat::Bitmap::loadPng(dir + "button_" + std::to_string(n) + "_lit.png");
+        wanted.push_back({&buttonNormal[n], "button_" + std::to_string(n)});
+        wanted.push_back({&buttonLit[n], "button_" + std::to_string(n) + "_lit"});
     }
+    std::vector<std::string> paths;
+    for (const auto& w : wanted) paths.push_back(dir + w.second + ".png");
+    std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
+    for (size_t i = 0; i < wanted.size(); ++i) *wanted[i].first = std::move(decoded[i]);
     // Apply (13) and the statistics panel's close button (14) share one pair.
     buttonNormal[14] = buttonNormal[13];
     buttonLit[14] = buttonLit[13];

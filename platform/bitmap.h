@@ -72,6 +72,9 @@ public:
 
     // PNG files. load throws plat::Error naming the file on failure.
     static Bitmap loadPng(const std::string& path);
+    // Several files decoded side by side on the machine's cores; throws for the first bad file in
+    // the list's order.
+    static std::vector<Bitmap> loadPngs(const std::vector<std::string>& paths);
     bool savePng(const std::string& path) const;
 
     bool operator==(const Bitmap&) const = default;

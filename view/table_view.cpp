@@ -99,13 +99,18 @@ void raiseCard(int c) {
 // ---- Picture list ----
 
 void loadPictureList(const std::string& assetFolder) {
-    std::array<plat::Bitmap, PICTURE_COUNT> loaded;
+    std::vector<std::string> paths;
+    std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n) {
         if (isEmptyEntry(n)) continue;
         char name[32];
         std::snprintf(name, sizeof name, "/pictures/%03d.png", n);
-        loaded[size_t(n)] = plat::Bitmap::loadPng(assetFolder + name);
+        paths.push_back(assetFolder + name);
+        numbers.push_back(n);
     }
+    std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
+    std::array<plat::Bitmap, PICTURE_COUNT> loaded;
+    for (size_t i = 0; i < numbers.size(); ++i) loaded[size_t(numbers[i])] = std::move(decoded[i]);
     pictures = std::move(loaded);
 }
 

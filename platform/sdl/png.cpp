@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/error.h"
@@ -46,6 +51,30 @@ Bitmap Bitmap::loadPng(const std::string& path) {
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) throw Error("Cannot load the picture \"" + path + "\": " + IMG_GetError());
     return bitmapFromSurface(loaded.get(), "Cannot read the picture \"" + path + "\"");
+}
+
+std::vector<Bitmap> Bitmap::loadPngs(const std::vector<std::string>& paths) {
+    initImage();
+    std::vector<Bitmap> out(paths.size());
+    std::vector<std::exception_ptr> errors(paths.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                out[i] = loadPng(paths[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    return out;
 }
 
 // Written to a temporary file in the same folder, flushed to disk and renamed over the target,

@@ -650,6 +650,10 @@ void ensureVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // We compose every frame ourselves: the plain window surface is all we need, and asking for an
+    // accelerated one would start a GL renderer (a software one on most X servers) that costs a
+    // tenth of a second before the first frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
 }
 

@@ -1,0 +1,163 @@
+// The move-availability search beside the plain reference: over a corpus of played-forward
+// positions, how many searches each completes within the game's limit, how long a verdict takes,
+// how fast states are stored, how much memory the store takes, and how much faster the fast search
+// is. Figures only; nothing passes or fails.
+//
+//   search_bench [deals]        (default 80 deals, about 2000 positions)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/solver_search.h"
+#include "tests/support/reference_solver.h"
+#include "tests/support/search_corpus.h"
+
+namespace {
+
+// The reference is run on every REFERENCE_STRIDE-th position, and on every position whose search
+// stores at least LARGE states, but not where the fast search stored more than REFERENCE_CAP: the
+// reference stores about 40,000 states in 2.3 s and slows with the square of the count, so those
+// cannot complete within the limit and would take minutes each to find out.
+constexpr int REFERENCE_STRIDE = 4;
+constexpr uint64_t LARGE = 20000;
+constexpr uint64_t REFERENCE_CAP = 80000;
+
+struct Run {
+    bool done = false;      // goal reached or stuck: a verdict within the limit
+    SearchEnd end = SearchEnd::GoalReached;
+    uint64_t states = 0;
+    double seconds = 0;
+};
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool complete(SearchEnd e) { return e == SearchEnd::GoalReached || e == SearchEnd::Stuck; }
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+void printTimes(const char* who, const std::vector<double>& t) {
+    std::printf("  %-34s median %9.3f ms   99th percentile %9.1f ms   (%zu searches)\n", who,
+                percentile(t, 0.5) * 1e3, percentile(t, 0.99) * 1e3, t.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CorpusOptions options;
+    options.deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 80;
+    const double started = now();
+    const std::vector<CorpusPosition> corpus = buildSearchCorpus(options);
+    const size_t n = corpus.size();
+
+    std::vector<Run> fast(n), ref(n);
+    std::vector<bool> refRun(n, false);
+    StateSearch search;
+    size_t peak = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CorpusPosition& p = corpus[i];
+        const double t0 = now();
+        search.run(p.copy, p.goal, p.limitSeconds());
+        fast[i].seconds = now() - t0;
+        fast[i].end = search.stats().end;
+        fast[i].done = complete(fast[i].end);
+        fast[i].states = search.stats().statesStored;
+        peak = std::max(peak, search.stats().peakBytes);
+    }
+    search.clear();
+    const double fastWall = now() - started;
+
+    size_t refSkipped = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool sampled = i % REFERENCE_STRIDE == 0;
+        const bool large = fast[i].states >= LARGE;
+        if (!sampled && !large) continue;
+        if (fast[i].states > REFERENCE_CAP || !fast[i].done) {
+            if (sampled) ++refSkipped;
+            continue;
+        }
+        const CorpusPosition& p = corpus[i];
+        const double t0 = now();
+        const ReferenceResult r = referenceSearch(p.copy, p.goal, p.limitSeconds());
+        ref[i].seconds = now() - t0;
+        ref[i].end = r.end;
+        ref[i].done = r.finished();
+        ref[i].states = r.statesStored;
+        refRun[i] = true;
+    }
+
+    // Figures.
+    size_t fastDone = 0, fastMemory = 0, fastTime = 0, refRuns = 0, refDone = 0, sampleRuns = 0, sampleDone = 0;
+    uint64_t fastStates = 0, bigStates = 0, refMaxStates = 0;
+    double fastSeconds = 0, bigSeconds = 0;
+    std::vector<double> fastTimes, refTimes, fastOnRefTimes;
+    double bothFast = 0, bothRef = 0, bigFast = 0, bigRef = 0;
+    size_t both = 0, bigBoth = 0;
+    double worstBigRatio = 1e300;
+    for (size_t i = 0; i < n; ++i) {
+        fastDone += fast[i].done;
+        fastMemory += fast[i].end == SearchEnd::MemoryLimit;
+        fastTime += fast[i].end == SearchEnd::TimeLimit;
+        fastStates += fast[i].states;
+        fastSeconds += fast[i].seconds;
+        if (fast[i].states >= 100000) {
+            bigStates += fast[i].states;
+            bigSeconds += fast[i].seconds;
+        }
+        if (fast[i].done) fastTimes.push_back(fast[i].seconds);
+        if (!refRun[i]) continue;
+        ++refRuns;
+        refDone += ref[i].done;
+        if (i % REFERENCE_STRIDE == 0) {
+            ++sampleRuns;
+            sampleDone += ref[i].done;
+        }
+        if (!ref[i].done) continue;
+        refMaxStates = std::max(refMaxStates, ref[i].states);
+        refTimes.push_back(ref[i].seconds);
+        fastOnRefTimes.push_back(fast[i].seconds);
+        if (!fast[i].done) continue;
+        ++both;
+        bothFast += fast[i].seconds;
+        bothRef += ref[i].seconds;
+        if (fast[i].states >= LARGE) {
+            ++bigBoth;
+            bigFast += fast[i].seconds;
+            bigRef += ref[i].seconds;
+            worstBigRatio = std::min(worstBigRatio, ref[i].seconds / fast[i].seconds);
+        }
+    }
+    const size_t sampleTotal = (n + REFERENCE_STRIDE - 1) / REFERENCE_STRIDE;
+
+    std::printf("Move-availability search: fast store beside the plain reference\n");
+    std::printf("positions searched: %zu (%d deals; fast search on all, %.0f s)\n", n, options.deals, fastWall);
+    std::printf("completed within the limit (6.88 s waste card, 6.77 s endgame):\n");
+    std::printf("  fast:      %zu of %zu (%.2f%%); memory bound %zu, time limit %zu\n", fastDone, n,
+                100.0 * double(fastDone) / double(n), fastMemory, fastTime);
+    std::printf("  reference: %zu of the %zu positions of every %dth (%zu more not run: the fast search stored\n"
+                "             over %llu states, far past what the reference stores within the limit)\n",
+                sampleDone, sampleTotal, REFERENCE_STRIDE, refSkipped, (unsigned long long)REFERENCE_CAP);
+    std::printf("             %zu of %zu run in all, adding every search of %llu..%llu states\n", refDone, refRuns,
+                (unsigned long long)LARGE, (unsigned long long)REFERENCE_CAP);
+    std::printf("time to verdict (completed searches):\n");
+    printTimes("fast, all positions", fastTimes);
+    printTimes("fast, where the reference completed", fastOnRefTimes);
+    printTimes("reference", refTimes);
+    std::printf("new states stored per second (fast): %.2f million overall, %.2f million on searches of 100,000+ states\n",
+                double(fastStates) / fastSeconds / 1e6, bigSeconds > 0 ? double(bigStates) / bigSeconds / 1e6 : 0.0);
+    std::printf("peak memory of the store: fast %.1f MiB (bound %zu MiB); reference %.1f MiB (largest completed)\n",
+                double(peak) / (1 << 20), SEARCH_MEMORY_LIMIT >> 20, double(refMaxStates) * 235 / (1 << 20));
+    std::printf("whole run: %.0f s\n", now() - started);
+    std::printf("speed ratio fast/reference: %.0fx on the %zu searches both complete; %.0fx on the %zu storing "
+                "%llu+ states (slowest of them %.0fx)\n",
+                bothFast > 0 ? bothRef / bothFast : 0.0, both, bigFast > 0 ? bigRef / bigFast : 0.0, bigBoth,
+                (unsigned long long)LARGE, bigBoth ? worstBigRatio : 0.0);
+    return 0;
+}
