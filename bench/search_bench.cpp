@@ -3,7 +3,7 @@
 // how fast states are stored, how much memory the store takes, and how much faster the fast search
 // is. Figures only; nothing passes or fails.
 //
-//   search_bench [deals]        (default 80 deals, about 2000 positions)
+//   search_bench [deals]        (default 50 deals, about 1800 positions; the run takes some minutes)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,13 +16,15 @@
 
 namespace {
 
-// The reference is run on every REFERENCE_STRIDE-th position, and on every position whose search
-// stores at least LARGE states, but not where the fast search stored more than REFERENCE_CAP: the
-// reference stores about 40,000 states in 2.3 s and slows with the square of the count, so those
-// cannot complete within the limit and would take minutes each to find out.
+// The reference is run on every REFERENCE_STRIDE-th position, then, while REFERENCE_BUDGET seconds
+// last, on the positions whose search stores at least LARGE states. Not where the fast search
+// stored more than REFERENCE_CAP: the reference stores about 40,000 states in 2.3 s and slows with
+// the square of the count, so those cannot complete within the limit and would take minutes each
+// to find out.
 constexpr int REFERENCE_STRIDE = 4;
 constexpr uint64_t LARGE = 20000;
 constexpr uint64_t REFERENCE_CAP = 80000;
+constexpr double REFERENCE_BUDGET = 200;
 
 struct Run {
     bool done = false;      // goal reached or stuck: a verdict within the limit
@@ -52,7 +54,7 @@ void printTimes(const char* who, const std::vector<double>& t) {
 
 int main(int argc, char** argv) {
     CorpusOptions options;
-    options.deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 80;
+    options.deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     const double started = now();
     const std::vector<CorpusPosition> corpus = buildSearchCorpus(options);
     const size_t n = corpus.size();
@@ -74,15 +76,9 @@ int main(int argc, char** argv) {
     search.clear();
     const double fastWall = now() - started;
 
-    size_t refSkipped = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const bool sampled = i % REFERENCE_STRIDE == 0;
-        const bool large = fast[i].states >= LARGE;
-        if (!sampled && !large) continue;
-        if (fast[i].states > REFERENCE_CAP || !fast[i].done) {
-            if (sampled) ++refSkipped;
-            continue;
-        }
+    size_t refSkipped = 0, largeLeft = 0;
+    const double refStarted = now();
+    auto runReference = [&](size_t i) {
         const CorpusPosition& p = corpus[i];
         const double t0 = now();
         const ReferenceResult r = referenceSearch(p.copy, p.goal, p.limitSeconds());
@@ -91,6 +87,16 @@ int main(int argc, char** argv) {
         ref[i].done = r.finished();
         ref[i].states = r.statesStored;
         refRun[i] = true;
+    };
+    auto withinCap = [&](size_t i) { return fast[i].done && fast[i].states <= REFERENCE_CAP; };
+    for (size_t i = 0; i < n; i += REFERENCE_STRIDE) {
+        if (withinCap(i)) runReference(i);
+        else ++refSkipped;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (refRun[i] || fast[i].states < LARGE || !withinCap(i)) continue;
+        if (now() - refStarted < REFERENCE_BUDGET) runReference(i);
+        else ++largeLeft;
     }
 
     // Figures.
@@ -144,8 +150,8 @@ int main(int argc, char** argv) {
     std::printf("  reference: %zu of the %zu positions of every %dth (%zu more not run: the fast search stored\n"
                 "             over %llu states, far past what the reference stores within the limit)\n",
                 sampleDone, sampleTotal, REFERENCE_STRIDE, refSkipped, (unsigned long long)REFERENCE_CAP);
-    std::printf("             %zu of %zu run in all, adding every search of %llu..%llu states\n", refDone, refRuns,
-                (unsigned long long)LARGE, (unsigned long long)REFERENCE_CAP);
+    std::printf("             %zu of %zu run in all, adding searches of %llu..%llu states (%zu left for time)\n",
+                refDone, refRuns, (unsigned long long)LARGE, (unsigned long long)REFERENCE_CAP, largeLeft);
     std::printf("time to verdict (completed searches):\n");
     printTimes("fast, all positions", fastTimes);
     printTimes("fast, where the reference completed", fastOnRefTimes);

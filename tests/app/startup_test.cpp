@@ -151,29 +151,24 @@ TEST_F(AppTest, UnknownHomeEndsWithTheErrorAndTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(documents));
 }
 
-TEST_F(AppTest, MissingAssetIsNamedAndEndsTheProgram) {
-    // A copy of the assets with one picture missing.
+// A missing picture, window picture or clip is named in an error box and ends the program.
+class MissingAsset : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingAsset, IsNamedAndEndsTheProgram) {
     const std::filesystem::path partial = home / "assets";
     std::filesystem::copy(std::getenv("TARVO_TEST_ASSET_DIR"), partial,
                           std::filesystem::copy_options::recursive);
-    std::filesystem::remove(partial / "pictures" / "073.png");
+    std::filesystem::remove(partial / GetParam());
     plat::setAssetFolder(partial.string());
     EXPECT_EQ(start(), 1);
     ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
-    EXPECT_NE(plat::shownMessageBoxes()[0].text.find("073.png"), std::string::npos)
-        << plat::shownMessageBoxes()[0].text;
+    const std::string name = std::filesystem::path(GetParam()).filename().string();
+    EXPECT_NE(plat::shownMessageBoxes()[0].text.find(name), std::string::npos) << plat::shownMessageBoxes()[0].text;
+    EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
 }
 
-TEST_F(AppTest, MissingSoundIsNamedToo) {
-    const std::filesystem::path partial = home / "assets";
-    std::filesystem::copy(std::getenv("TARVO_TEST_ASSET_DIR"), partial,
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::remove(partial / "sounds" / "fis2.wav");
-    plat::setAssetFolder(partial.string());
-    EXPECT_EQ(start(), 1);
-    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
-    EXPECT_NE(plat::shownMessageBoxes()[0].text.find("fis2.wav"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Files, MissingAsset,
+                         ::testing::Values("pictures/073.png", "pictures/button_17_lit.png", "sounds/fis2.wav"));
 
 TEST_F(AppTest, DataFolderThatCannotBeMadeIsNotReported) {
     // A plain file where the documents folder should be: nothing can be created below it.

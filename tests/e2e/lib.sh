@@ -57,3 +57,11 @@ shot() { import -window root "$OUT/$1.png"; }
 region_sum() {
   import -window root -crop "${3}x${4}+${1}+${2}" rgb:- | md5sum | cut -d' ' -f1
 }
+
+# Starts the game in the background: GAME (its pid) and win (its window id).
+launch_game() {
+  "$BIN" >"$WORK/game.log" 2>&1 &
+  GAME=$!
+  PIDS+=("$GAME")
+  win=$(game_window) || fail "no window titled Tarvo Solitaire"
+}

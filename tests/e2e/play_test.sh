@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 
-"$BIN" >"$WORK/game.log" 2>&1 &
-GAME=$!
-PIDS+=("$GAME")
-win=$(game_window) || fail "no window titled Tarvo Solitaire"
+launch_game
 sleep 3.6
 read -r w h WX WY < <(geometry "$win")
 [ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}"

@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 
-"$BIN" >"$WORK/game.log" 2>&1 &
-GAME=$!
-PIDS+=("$GAME")
-win=$(game_window) || fail "no window titled Tarvo Solitaire"
+launch_game
 sleep 0.5
 read -r w h x y < <(geometry "$win")
 [ "$w $h" = "600 400" ] || fail "splash is ${w}x${h}, expected 600x400"
