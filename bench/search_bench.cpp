@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     std::printf("completed within the limit (6.88 s waste card, 6.77 s endgame):\n");
     std::printf("  fast:      %zu of %zu (%.2f%%); memory bound %zu, time limit %zu\n", fastDone, n,
                 100.0 * double(fastDone) / double(n), fastMemory, fastTime);
-    std::printf("  reference: %zu of the %zu positions of every %dth (%zu more not run: the fast search stored\n"
-                "             over %llu states, far past what the reference stores within the limit)\n",
+    std::printf("  reference: %zu of %zu, every %dth position (%zu of them not run: the fast search stored over\n"
+                "             %llu states or found no verdict, far past what the reference does within the limit)\n",
                 sampleDone, sampleTotal, REFERENCE_STRIDE, refSkipped, (unsigned long long)REFERENCE_CAP);
     std::printf("             %zu of %zu run in all, adding searches of %llu..%llu states (%zu left for time)\n",
                 refDone, refRuns, (unsigned long long)LARGE, (unsigned long long)REFERENCE_CAP, largeLeft);

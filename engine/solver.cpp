@@ -22,6 +22,8 @@ std::function<void(bool)> noMoreMovesHook;
 // The verdict carries the count of its search's start and is dropped if the count has moved on.
 uint32_t verdictEpoch;
 
+bool holdAtStart;  // holdNextSearch
+
 void showNoMoreMoves(bool visible) {
     if (noMoreMovesHook) noMoreMovesHook(visible);
 }
@@ -49,16 +51,20 @@ plat::Worker* const workers[] = {&BMDThread1, &BMDThread2};
 // A worker clears solverRunning as the last thing it does, so when a new search finds the flag
 // clear the previous body may still be returning; its thread is joined, which takes no time. Should
 // the flag have been cleared under a body that still searches, that body is told to end first, so
-// two searches never share the store.
-void launch(plat::Worker& worker, std::function<void(plat::Worker&)> body) {
+// that two searches never share the copy and the store.
+void endFinishedWorkers() {
     for (plat::Worker* w : workers)
         if (w->running()) {
+            w->terminate();  // first, so that the resumed body ends at once
             w->resume();
-            w->terminate();
             w->join();
         }
+}
+
+void launch(plat::Worker& worker, std::function<void(plat::Worker&)> body) {
     solverRunning = true;
-    worker.start(std::move(body));
+    worker.start(std::move(body), holdAtStart);
+    holdAtStart = false;
 }
 
 }  // namespace
@@ -108,6 +114,7 @@ bool recordSearchResult(int card, int stuck) {
 
 void startSearch() {
     if (!gameInProgress || !noMoreMoves || solverRunning) return;
+    endFinishedWorkers();
     ++verdictEpoch;
     searchCopy = copyOfTable();
     if (pileCount[STOCK] == 0 && pileCount[WASTE] == 0 && pileCount[WASTE_2] == 0 && pileCount[WASTE_3] == 0) {
@@ -139,8 +146,8 @@ void stopSearch() {
     if (!solverRunning) return;
     for (plat::Worker* w : workers)
         if (w->running()) {
+            w->terminate();  // first, so that a resumed body ends at once
             if (w->suspended()) w->resume();
-            w->terminate();
         }
 }
 
@@ -159,17 +166,20 @@ void setNoMoreMovesHook(std::function<void(bool visible)> hook) { noMoreMovesHoo
 void resetSolverState() {
     for (plat::Worker* w : workers) {
         if (!w->running()) continue;
-        w->resume();
         w->terminate();
+        w->resume();
         w->join();
     }
     solverRunning = false;
     searchResultReady = 0;
     searchResult = 0;
     searchCard = 0;
+    holdAtStart = false;
     std::memset(cycleList, 0, sizeof cycleList);
     stateStore.clear();
 }
+
+void holdNextSearch() { holdAtStart = true; }
 
 void joinSearchWorkers() {
     for (plat::Worker* w : workers) w->join();

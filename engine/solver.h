@@ -60,3 +60,6 @@ void setNoMoreMovesHook(std::function<void(bool visible)> hook);
 void resetSolverState();
 // Waits until both workers have ended (tests; the game itself never waits on a thread).
 void joinSearchWorkers();
+// Tests: the next search started waits at its first checkpoint, as if paused at once, until
+// resumeSearch; so a test can hold a search before it has done anything.
+void holdNextSearch();

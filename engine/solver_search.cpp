@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 
 #include "platform/clock.h"
 #include "platform/worker.h"
@@ -137,6 +136,7 @@ struct StateSearch::Impl {
             table.reset();
             tableBits = MIN_TABLE_BITS;
             table.reset(newTable(tableSlots()));
+            if (!table) throw std::bad_alloc();
         } else {
             std::memset(table.get(), 0, tableSlots() * sizeof(uint32_t));
         }
@@ -150,11 +150,7 @@ struct StateSearch::Impl {
     }
 
     // Zeroed by calloc, which gets fresh zero pages for large tables instead of writing them.
-    static uint32_t* newTable(size_t slots) {
-        auto* t = static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t)));
-        if (!t) throw std::bad_alloc();
-        return t;
-    }
+    static uint32_t* newTable(size_t slots) { return static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t))); }
 
     size_t slotOf(uint64_t h) const { return size_t(h >> (64 - tableBits)); }
 
@@ -163,6 +159,7 @@ struct StateSearch::Impl {
         const size_t newSlots = size_t(1) << newBits;
         if (bytes + newSlots * sizeof(uint32_t) > memoryLimit) return false;
         std::unique_ptr<uint32_t[], FreeTable> fresh(newTable(newSlots));
+        if (!fresh) return false;  // the system's memory ran out first: the same as the bound
         peak = std::max(peak, bytes + newSlots * sizeof(uint32_t));
         const size_t m = newSlots - 1;
         for (uint32_t i = 0; i < stored; ++i) {
@@ -190,7 +187,9 @@ struct StateSearch::Impl {
         if (stored >= MAX_STATES) return Put::Full;
         if ((stored >> CHUNK_BITS) >= chunks.size()) {
             if (bytes + CHUNK_BYTES > memoryLimit) return Put::Full;
-            chunks.emplace_back(new Key[CHUNK_KEYS]);
+            Key* chunk = new (std::nothrow) Key[CHUNK_KEYS];
+            if (!chunk) return Put::Full;
+            chunks.emplace_back(chunk);
             account();
         }
         // Keep the table at most 70% full.
@@ -214,22 +213,28 @@ struct StateSearch::Impl {
         choice[x][choiceCount[x]++] = uint8_t(node);
     }
 
-    void prepare(const SearchCopy& copy, SearchGoal goal) {
+    // Takes the copy; false when it is not cards of one pack (the table would be corrupt), which
+    // the key could not describe.
+    bool prepare(const SearchCopy& copy, SearchGoal goal) {
         std::memcpy(rank, copy.rank, sizeof rank);
         std::memcpy(suit, copy.suit, sizeof suit);
         std::memcpy(faceDown, copy.faceDown, sizeof faceDown);
         thoughtful = copy.thoughtful != 0;
         endgame = goal == SearchGoal::Endgame;
 
+        for (int p = 0; p < PILE_COUNT; ++p)
+            if (copy.pileCount[p] > 52) return false;
         memberCount = 0;
         kingCount = 0;
         uint8_t originalPile[53] = {};
         uint8_t originalBelow[53] = {};
+        bool faceSeen[4][14] = {};
         for (int p = FOUNDATION_1; p <= COLUMN_7; ++p)
             for (int i = 1; i <= copy.pileCount[p]; ++i) {
                 const int x = copy.piles[p][i];
-                if (x < 1 || x > 52 || originalPile[x] != 0)
-                    throw std::invalid_argument("search copy: a card number is missing or repeated");
+                if (x < 1 || x > 52 || originalPile[x] != 0) return false;
+                if (rank[x] < 1 || rank[x] > 13 || suit[x] > 3 || faceSeen[suit[x]][rank[x]]) return false;
+                faceSeen[suit[x]][rank[x]] = true;
                 originalPile[x] = uint8_t(p);
                 originalBelow[x] = uint8_t(i == 1 ? bottomNode(p) : copy.piles[p][i - 1]);
                 members[memberCount++] = uint8_t(x);
@@ -242,21 +247,12 @@ struct StateSearch::Impl {
             choiceCount[x] = 0;
             addChoice(x, originalBelow[x]);
             lowerCount[x] = higherCount[x] = predecessor[x] = 0;
-            if (rank[x] == 13) {
-                if (kingCount == 4) throw std::invalid_argument("search copy: not one pack of cards");
-                kings[kingCount++] = uint8_t(x);
-            }
+            if (rank[x] == 13) kings[kingCount++] = uint8_t(x);
             for (int j = 0; j < memberCount; ++j) {
                 const int y = members[j];
                 const bool fits = otherColour(suit[x], suit[y]);
-                if (fits && rank[y] + 1 == rank[x]) {
-                    if (lowerCount[x] == 2) throw std::invalid_argument("search copy: not one pack of cards");
-                    lower[x][lowerCount[x]++] = uint8_t(y);
-                }
-                if (fits && rank[y] == rank[x] + 1) {
-                    if (higherCount[x] == 2) throw std::invalid_argument("search copy: not one pack of cards");
-                    higher[x][higherCount[x]++] = uint8_t(y);
-                }
+                if (fits && rank[y] + 1 == rank[x]) lower[x][lowerCount[x]++] = uint8_t(y);
+                if (fits && rank[y] == rank[x] + 1) higher[x][higherCount[x]++] = uint8_t(y);
                 if (suit[y] == suit[x] && rank[y] + 1 == rank[x]) predecessor[x] = uint8_t(y);
             }
             if (faceDown[x] && isColumn(originalPile[x])) continue;
@@ -271,7 +267,9 @@ struct StateSearch::Impl {
                 for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f) addChoice(x, bottomNode(f));
         }
 
-        // Key fields, widest first so they pack into two words without straddling.
+        // Key fields, widest first so they pack into two words without straddling. With distinct
+        // faces a king has at most 9 choices (4 bits), an ace 7 (3 bits), any other card 4 (2 bits):
+        // at most 116 bits in all.
         uint8_t order[53];
         std::memcpy(order, members, size_t(memberCount));
         auto width = [&](int x) {
@@ -285,7 +283,6 @@ struct StateSearch::Impl {
             const int x = order[k];
             const int w = width(x);
             const int wi = used[0] + w <= 64 ? 0 : 1;
-            if (used[wi] + w > 64) throw std::invalid_argument("search copy: not one pack of cards");
             word[x] = uint8_t(wi);
             shift[x] = uint8_t(used[wi]);
             mask[x] = (uint64_t(1) << w) - 1;
@@ -309,6 +306,7 @@ struct StateSearch::Impl {
         }
         goalEmptyColumn = wasteGoal && rank[w] == 13;
         goalEmptyFoundation = wasteGoal && rank[w] == 1;
+        return true;
     }
 
     // Loads stored state i into the piles.
@@ -495,6 +493,19 @@ StateSearch::~StateSearch() = default;
 
 size_t StateSearch::storedStates() const { return impl_->stored; }
 
+std::array<uint8_t, 231> StateSearch::storedState(uint32_t i) const {
+    Impl& s = *impl_;
+    std::array<uint8_t, 231> out{};
+    if (i >= s.stored) return out;
+    s.load(i);
+    for (int k = 0; k < 11; ++k) {
+        const int p = FOUNDATION_1 + k;
+        out[size_t(k)] = s.count[p];
+        for (int n = 1; n <= s.count[p] && n <= 20; ++n) out[size_t(11 + k * 20 + n - 1)] = s.pile[p][n];
+    }
+    return out;
+}
+
 void StateSearch::clear() { impl_->releaseStore(); }
 
 int StateSearch::run(const SearchCopy& copy, SearchGoal goal, double limitSeconds, plat::Worker* worker) {
@@ -503,7 +514,6 @@ int StateSearch::run(const SearchCopy& copy, SearchGoal goal, double limitSecond
     const int64_t started = plat::clock::monotonicMs();
     s.resetStore();
     s.peak = s.bytes;
-    s.prepare(copy, goal);
 
     auto finish = [&](SearchEnd end) {
         stats_.end = end;
@@ -514,6 +524,8 @@ int StateSearch::run(const SearchCopy& copy, SearchGoal goal, double limitSecond
         s.resetStore();
         return 0;
     };
+
+    if (!s.prepare(copy, goal)) return finish(SearchEnd::BadCopy);
 
     // The starting position: its key is all zeros, every card lying on what it lies on now.
     s.put(Key{});

@@ -10,6 +10,7 @@
 // rank higher of the other colour, on its suit's card one rank lower, or (kings and aces) on the
 // bottom of a column or foundation; numbering those few choices per card fits every position in
 // 128 bits and lets a move be applied to a key in O(1).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ enum class SearchEnd : uint8_t {
     TimeLimit,    // 0: the limit had passed at the end of a level
     MemoryLimit,  // 0: the store reached its memory bound
     Stopped,      // 0: the worker was told to end
+    BadCopy,      // 0: the copy is not cards of one pack (a corrupt table); nothing was searched
 };
 
 struct SearchStats {
@@ -70,7 +72,8 @@ public:
     StateSearch& operator=(const StateSearch&) = delete;
 
     // 1 when the search space was exhausted without reaching the goal, 0 when the goal was reached,
-    // the limit (seconds) ran out, the memory bound was reached or the worker was told to end.
+    // the limit (seconds) ran out, the memory bound was reached, the worker was told to end or the
+    // copy was unusable.
     // With a worker, its checkpoint is passed before each state is expanded (pause and stop).
     // The stored states are emptied at the start and whenever the answer is 0; after a 1 they are
     // kept until the next search.
@@ -78,6 +81,9 @@ public:
 
     const SearchStats& stats() const { return stats_; }
     size_t storedStates() const;
+    // Stored state i (0 = the starting position) in the plain 231-byte layout: the counts of
+    // piles 4..14, then 20 card numbers per pile, 0 beyond its count. For tests.
+    std::array<uint8_t, 231> storedState(uint32_t i) const;
     // Empties the store and gives its memory back.
     void clear();
 

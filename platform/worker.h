@@ -17,7 +17,8 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     // Starts body on a new thread (joining a finished earlier one first). Returns false if still running.
-    bool start(std::function<void(Worker&)> body);
+    // Started suspended, the body waits at its first checkpoint until resume().
+    bool start(std::function<void(Worker&)> body, bool suspended = false);
     void suspend();
     void resume();
     bool running() const { return running_.load(); }

@@ -7,13 +7,13 @@ Worker::~Worker() {
     join();
 }
 
-bool Worker::start(std::function<void(Worker&)> body) {
+bool Worker::start(std::function<void(Worker&)> body, bool suspended) {
     if (running_.load()) return false;
     join();
     terminate_ = false;
     {
         std::lock_guard lock(m_);
-        suspended_ = false;
+        suspended_ = suspended;
     }
     running_ = true;
     thread_ = std::thread([this, body = std::move(body)] {

@@ -1,5 +1,6 @@
 // The fast search is the described search, only faster: on a corpus of played-forward positions
-// it gives the reference's verdict and stores the same number of states at every level.
+// it gives the reference's verdict, stores the same number of states at every level and, where it
+// ends stuck, the same states in the same order.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -42,6 +43,9 @@ TEST(SolverEquivalence, FastSearchMatchesTheReferenceOnTheCorpus) {
         ASSERT_EQ(fast.stats().end, ref.end) << p.describe();
         ASSERT_EQ(fast.stats().levelSizes, ref.levelSizes) << p.describe();
         ASSERT_EQ(fast.stats().statesStored, ref.statesStored) << p.describe();
+        // A stuck search keeps its states: the same ones, stored in the same order.
+        for (uint32_t i = 0; i < ref.states.size(); ++i)
+            ASSERT_EQ(fast.storedState(i), ref.states[i]) << p.describe() << ", state " << i;
         ++compared;
         kinds.insert(kindOf(p, verdict));
         deep = deep || (ref.levelSizes.size() >= 12 && ref.statesStored >= 500);

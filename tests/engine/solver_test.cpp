@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/clock.h"
 #include "platform/ui_queue.h"
 #include "tests/support/reference_solver.h"
 #include "tests/support/search_corpus.h"
@@ -15,35 +14,8 @@
 
 namespace {
 
-// Thoughtful endgame: the ace of spades lies under the five of diamonds, which no column and no
-// foundation accepts, and nothing else can move.
-const std::vector<PileLayout> ACE_UNDER_FIVE = {
-    {FOUNDATION_1, "AH-KH"}, {FOUNDATION_2, "AC-KC"}, {FOUNDATION_3, "AD-2D"},
-    {COLUMN_1, "AS 5D"},     {COLUMN_2, "2S 3D 4D 6D KS"}, {COLUMN_3, "3S 7D QS"},
-    {COLUMN_4, "4S 8D 9D JS"}, {COLUMN_5, "5S TD TS"}, {COLUMN_6, "6S JD 9S"},
-    {COLUMN_7, "7S QD KD 8S"},
-};
-
-// Two aces on the columns, four empty foundations, and a waste card nothing can help.
-const std::vector<PileLayout> TWO_ACES = {{WASTE, "5H"}, {COLUMN_1, "AH"}, {COLUMN_2, "AS"}};
-
-class SolverTest : public ::testing::Test {
+class SolverTest : public SearchTest {
 protected:
-    void SetUp() override {
-        plat::clock::useVirtual(false);
-        resetSolverState();
-        resetModelState();
-        plat::runPostedUiTasks();
-        setNoMoreMovesHook([this](bool visible) { shown.push_back(visible); });
-    }
-    void TearDown() override {
-        stopSearch();
-        joinSearchWorkers();
-        plat::runPostedUiTasks();
-        setNoMoreMovesHook(nullptr);
-        plat::clock::useVirtual(false);
-    }
-
     // Runs the search of the module on the live table, as the worker would.
     int search(SearchGoal goal, double limit = 1e9) {
         searchCopy = copyOfTable();
@@ -65,8 +37,6 @@ protected:
             cardTable[c].faceDown = 1;
         }
     }
-
-    std::vector<bool> shown;  // what the hook was told, in order
 };
 
 TEST_F(SolverTest, UncoveredFaceDownCardAnswersAtOnceInKlondikeOnly) {
@@ -184,6 +154,23 @@ TEST_F(SolverTest, MemoryBoundAnswersNotStuck) {
     EXPECT_EQ(bounded.run(copyOfTable(), SearchGoal::WasteCard, 1e9), 1);
 }
 
+TEST_F(SolverTest, CorruptCopyIsAnsweredNotStuckWithoutSearching) {
+    layOutTable(TWO_ACES, false, true);
+    SearchCopy twice = copyOfTable();
+    twice.piles[COLUMN_3][++twice.pileCount[COLUMN_3]] = uint8_t(cardOf("AH"));  // a card in two piles
+    SearchCopy sameFace = copyOfTable();
+    sameFace.rank[cardOf("AS")] = 1;
+    sameFace.suit[cardOf("AS")] = 2;  // two aces of hearts
+    SearchCopy overfull = copyOfTable();
+    overfull.pileCount[STOCK] = 200;
+    StateSearch search;
+    for (const SearchCopy* copy : {&twice, &sameFace, &overfull}) {
+        EXPECT_EQ(search.run(*copy, SearchGoal::WasteCard, 1e9), 0);
+        EXPECT_EQ(search.stats().end, SearchEnd::BadCopy);
+        EXPECT_EQ(search.stats().statesStored, 0u);
+    }
+}
+
 TEST_F(SolverTest, CycleListFollowsTheOrderOfTheStock) {
     layOutTable({{STOCK, "2C 3C 4C"}, {WASTE, "5C 6C"}, {WASTE_2, "7C"}, {WASTE_3, "8C"}}, false, false, false);
     cycleList[1] = CycleEntry{99, 1, 1};
@@ -262,15 +249,15 @@ TEST_F(SolverTest, DrawOneShowsNoMoreMovesOnlyAfterTheWholeCycleAndOneMoreMove) 
 }
 
 TEST_F(SolverTest, VerdictForACardThatLeftTheCycleHides) {
-    layOutTable({{STOCK, "2C 7H"}, {WASTE, "4D"}, {COLUMN_1, "KS"}}, false, true, false);
+    layOutTable({{STOCK, "2C 7H"}, {COLUMN_1, "KS"}}, false, true, false);
     buildCycleList();
     searchCard = uint8_t(cardOf("9S"));
     searchResult = 1;
     searchResultReady = 1;
-    startSearch();
+    startSearch();  // records the verdict; nothing on the waste, so no new search
     EXPECT_EQ(searchResultReady.load(), 0);
-    EXPECT_EQ(searchCard, cardOf("4D"));
-    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(searchCard, 0);
+    EXPECT_FALSE(solverRunning);
     EXPECT_EQ(shown, std::vector<bool>{false});
 }
 

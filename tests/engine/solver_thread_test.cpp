@@ -15,50 +15,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<PileLayout> TWO_ACES = {{WASTE, "5H"}, {COLUMN_1, "AH"}, {COLUMN_2, "AS"}};
-const std::vector<PileLayout> ACE_UNDER_FIVE = {
-    {FOUNDATION_1, "AH-KH"}, {FOUNDATION_2, "AC-KC"}, {FOUNDATION_3, "AD-2D"},
-    {COLUMN_1, "AS 5D"},     {COLUMN_2, "2S 3D 4D 6D KS"}, {COLUMN_3, "3S 7D QS"},
-    {COLUMN_4, "4S 8D 9D JS"}, {COLUMN_5, "5S TD TS"}, {COLUMN_6, "6S JD 9S"},
-    {COLUMN_7, "7S QD KD 8S"},
-};
+// The medium stuck search of the corpus on the live table, its cycle list built.
+void loadMedium() {
+    const CorpusPosition& p = mediumStuckSearch();
+    loadTable(p.copy, p.drawOne);
+    buildCycleList();
+}
 
-class SolverThreadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        plat::clock::useVirtual(false);
-        resetSolverState();
-        resetModelState();
-        plat::runPostedUiTasks();
-        setNoMoreMovesHook([this](bool visible) { shown.push_back(visible); });
-    }
-    void TearDown() override {
-        stopSearch();
-        joinSearchWorkers();
-        plat::runPostedUiTasks();
-        setNoMoreMovesHook(nullptr);
-        plat::clock::useVirtual(false);
-    }
-
-    void startMedium() {
-        const CorpusPosition& p = mediumStuckSearch();
-        loadTable(p.copy, p.drawOne);
-        buildCycleList();
-        startSearch();
-        ASSERT_TRUE(solverRunning);
-    }
-
-    std::vector<bool> shown;
-};
+using SolverThreadTest = SearchTest;
 
 TEST_F(SolverThreadTest, PauseHoldsTheWorkerBetweenMovesAndResumeLetsItFinish) {
     StateSearch direct;
     ASSERT_EQ(direct.run(mediumStuckSearch().copy, SearchGoal::WasteCard, 1e9), 1);
 
-    startMedium();
+    loadMedium();
+    ASSERT_TRUE(startHeld());
     const uint8_t examined = searchCard;
-    pauseSearch();
-    ASSERT_TRUE(waitUntil([] { return BMDThread2.held(); }));
     EXPECT_EQ(storedStateCount(), 1u);  // held before the first state was expanded
     std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(BMDThread2.held());
@@ -106,28 +78,25 @@ TEST_F(SolverThreadTest, TimeLimitRunsOnDuringAPause) {
     plat::clock::useVirtual(true);
     struct Case {
         std::vector<PileLayout> layout;
-        bool thoughtfulGame;
+        bool endgame;
         int64_t heldMs;
         int verdict;
     } cases[] = {
-        {TWO_ACES, false, 6880, 1},        // waste card: 6.88 s is not past the limit
+        {TWO_ACES, false, 6880, 1},       // waste card: 6.88 s is not past the limit
         {TWO_ACES, false, 6881, 0},
-        {ACE_UNDER_FIVE, true, 6770, 1},   // endgame: 6.77 s
+        {ACE_UNDER_FIVE, true, 6770, 1},  // endgame: 6.77 s
         {ACE_UNDER_FIVE, true, 6771, 0},
     };
     for (const Case& c : cases) {
-        layOutTable(c.layout, c.thoughtfulGame, true, c.layout.size() < 4);
+        layOutTable(c.layout, c.endgame, true, !c.endgame);
         buildCycleList();
         shown.clear();
-        startSearch();
-        plat::Worker& worker = pileCount[STOCK] ? BMDThread2 : BMDThread1;
-        pauseSearch();
-        ASSERT_TRUE(waitUntil([&] { return worker.held(); }));
+        ASSERT_TRUE(startHeld());
         plat::clock::advanceMs(c.heldMs);
         resumeSearch();
         ASSERT_TRUE(waitForSearch());
         EXPECT_EQ(lastSearchStats().end, c.verdict ? SearchEnd::Stuck : SearchEnd::TimeLimit) << c.heldMs;
-        if (&worker == &BMDThread2) {
+        if (!c.endgame) {
             EXPECT_EQ(searchResult.load(), c.verdict) << c.heldMs;
         } else {
             EXPECT_EQ(shown, std::vector<bool>{c.verdict == 1}) << c.heldMs;
@@ -136,7 +105,9 @@ TEST_F(SolverThreadTest, TimeLimitRunsOnDuringAPause) {
 }
 
 TEST_F(SolverThreadTest, NewGameWaitsUntilTheSearchHasEnded) {
-    startMedium();
+    loadMedium();
+    startSearch();
+    ASSERT_TRUE(solverRunning);
     // New game: hide the picture, process events until no search runs, then clear the result.
     hideNoMoreMoves();
     int rounds = 0;
@@ -160,24 +131,18 @@ TEST_F(SolverThreadTest, NewGameWaitsUntilTheSearchHasEnded) {
 }
 
 TEST_F(SolverThreadTest, StopEndsAHeldWorkerWithoutAVerdict) {
-    startMedium();
-    pauseSearch();
-    ASSERT_TRUE(waitUntil([] { return BMDThread2.held(); }));
-    stopSearch();
-    ASSERT_TRUE(waitUntil([] { return !solverRunning; }));
-    joinSearchWorkers();
+    loadMedium();
+    ASSERT_TRUE(startHeld());
+    ASSERT_TRUE(stopAndWait());
     EXPECT_EQ(searchResultReady.load(), 0);
     EXPECT_EQ(lastSearchStats().end, SearchEnd::Stopped);
     EXPECT_EQ(storedStateCount(), 0u);
 
     // The endgame worker posts nothing when stopped.
     layOutTable(ACE_UNDER_FIVE, true, true, false);
-    startSearch();
-    pauseSearch();
-    ASSERT_TRUE(waitUntil([] { return BMDThread1.held(); }));
-    stopSearch();
-    ASSERT_TRUE(waitUntil([] { return !solverRunning; }));
-    joinSearchWorkers();
+    ASSERT_TRUE(startHeld());
+    ASSERT_TRUE(BMDThread1.held());
+    ASSERT_TRUE(stopAndWait());
     EXPECT_EQ(plat::runPostedUiTasks(), 0);
     EXPECT_TRUE(shown.empty());
 
@@ -189,9 +154,8 @@ TEST_F(SolverThreadTest, StopEndsAHeldWorkerWithoutAVerdict) {
 }
 
 TEST_F(SolverThreadTest, ResetStopsAHeldWorker) {
-    startMedium();
-    pauseSearch();
-    ASSERT_TRUE(waitUntil([] { return BMDThread2.held(); }));
+    loadMedium();
+    ASSERT_TRUE(startHeld());
     resetSolverState();
     EXPECT_FALSE(solverRunning);
     EXPECT_FALSE(BMDThread2.running());

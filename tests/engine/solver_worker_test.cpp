@@ -72,10 +72,22 @@ TEST(Worker, SuspendHoldsTheBodyAtItsCheckpointUntilResumed) {
     EXPECT_FALSE(w.running());
 }
 
+TEST(Worker, StartedSuspendedTheBodyWaitsAtItsFirstCheckpoint) {
+    plat::Worker w;
+    Counter counter;
+    ASSERT_TRUE(w.start(std::ref(counter), true));
+    ASSERT_TRUE(waitUntil([&] { return w.held(); }));
+    EXPECT_EQ(counter.steps, 0);
+    w.resume();
+    ASSERT_TRUE(waitUntil([&] { return counter.steps > 0; }));
+    w.terminate();
+    w.join();
+}
+
 TEST(Worker, TerminateEndsEvenASuspendedBody) {
     plat::Worker w;
     Counter counter;
-    w.suspend();  // before the start: a start clears it
+    w.suspend();  // a suspension left over from before the start does not hold the new body
     ASSERT_TRUE(w.start(std::ref(counter)));
     EXPECT_FALSE(w.suspended());
     ASSERT_TRUE(waitUntil([&] { return counter.steps > 0; }));

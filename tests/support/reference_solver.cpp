@@ -37,6 +37,11 @@ public:
                 stateList_.clear();
                 stateDepth_.clear();
             }
+            for (const SolverState& st : stateList_) {
+                std::array<uint8_t, 231> bytes;
+                std::memcpy(bytes.data(), &st, sizeof st);
+                r.states.push_back(bytes);
+            }
             return r;
         };
         if (goalHolds()) return done(SearchEnd::GoalReached);

@@ -2,6 +2,7 @@
 // The move-availability search written the plain way: 231-byte states in a list, every new position
 // compared with every stored state. Slow on purpose; tests and benchmarks hold the fast search
 // against it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,8 @@ struct ReferenceResult {
     std::vector<uint32_t> levelSizes;  // same meaning as SearchStats::levelSizes
     uint64_t statesStored = 0;
     double seconds = 0;
+    // After a stuck verdict, the stored states in the order they were stored, 231 bytes each.
+    std::vector<std::array<uint8_t, 231>> states;
 
     bool finished() const { return end == SearchEnd::GoalReached || end == SearchEnd::Stuck; }
 };

@@ -7,7 +7,16 @@
 #include <thread>
 
 #include "engine/solver.h"
+#include "platform/clock.h"
 #include "platform/ui_queue.h"
+
+const std::vector<PileLayout> TWO_ACES = {{WASTE, "5H"}, {COLUMN_1, "AH"}, {COLUMN_2, "AS"}};
+const std::vector<PileLayout> ACE_UNDER_FIVE = {
+    {FOUNDATION_1, "AH-KH"}, {FOUNDATION_2, "AC-KC"},       {FOUNDATION_3, "AD-2D"},
+    {COLUMN_1, "AS 5D"},     {COLUMN_2, "2S 3D 4D 6D KS"}, {COLUMN_3, "3S 7D QS"},
+    {COLUMN_4, "4S 8D 9D JS"}, {COLUMN_5, "5S TD TS"},     {COLUMN_6, "6S JD 9S"},
+    {COLUMN_7, "7S QD KD 8S"},
+};
 
 int cardOf(const std::string& text) {
     static const std::string ranks = "A23456789TJQK", suits = "DCHS";
@@ -104,4 +113,33 @@ const CorpusPosition& mediumStuckSearch() {
         throw std::logic_error("the corpus has no medium stuck search");
     }();
     return found;
+}
+
+void SearchTest::SetUp() {
+    plat::clock::useVirtual(false);
+    resetSolverState();
+    resetModelState();
+    plat::runPostedUiTasks();
+    setNoMoreMovesHook([this](bool visible) { shown.push_back(visible); });
+}
+
+void SearchTest::TearDown() {
+    stopSearch();
+    joinSearchWorkers();
+    plat::runPostedUiTasks();
+    setNoMoreMovesHook(nullptr);
+    plat::clock::useVirtual(false);
+}
+
+bool SearchTest::startHeld() {
+    holdNextSearch();
+    startSearch();
+    return solverRunning && waitUntil([] { return BMDThread1.held() || BMDThread2.held(); });
+}
+
+bool SearchTest::stopAndWait() {
+    stopSearch();
+    if (!waitUntil([] { return !solverRunning; })) return false;
+    joinSearchWorkers();
+    return true;
 }

@@ -2,6 +2,8 @@
 // Helpers for the search's tests: laying out the live table from short card texts, loading a
 // search copy into the live table, and waiting for the search workers the way the game's
 // user-interface thread does.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -46,3 +48,26 @@ template <class Cond>
 bool waitUntil(Cond cond, double timeoutSeconds) {
     return waitUntilImpl([](void* c) { return (*static_cast<Cond*>(c))(); }, &cond, timeoutSeconds);
 }
+
+// Two layouts the search's tests share. TWO_ACES: the aces of hearts and spades alone on two columns,
+// four empty foundations, and the five of hearts on the waste that nothing can help (the rest in the
+// stock). ACE_UNDER_FIVE: a Thoughtful endgame where the ace of spades lies under the five of
+// diamonds, which no column and no foundation accepts, and nothing else can move.
+extern const std::vector<PileLayout> TWO_ACES;
+extern const std::vector<PileLayout> ACE_UNDER_FIVE;
+
+// Starts every case from the start-up state with the nmm picture recorded in `shown`, and leaves no
+// search behind.
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the search that fits the live table, held at its first checkpoint; false if it was not
+    // held within a minute.
+    bool startHeld();
+    // Stops the running search (as shutdown does) and waits until its worker has gone.
+    bool stopAndWait();
+
+    std::vector<bool> shown;  // what the nmm hook was told, in order
+};
