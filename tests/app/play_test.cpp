@@ -158,14 +158,17 @@ TEST_F(PlayTest, ARefusedDropSettlesBackExactlyWhereItWasLifted) {
 
 TEST_F(PlayTest, ARunReleasedOverTheTitleBarStillLands) {
     newGame();
-    const int c = topCard(COLUMN_4);
+    // A column top that no foundation takes (an ace would rightly go up to the empty foundation).
+    int s = COLUMN_1;
+    while (cardTable[topCard(s)].rank == 1) ++s;
+    const int c = topCard(s);
     const plat::RectF before = tableImage->sprite(cardTable[c].layer).rect;
     drag(centreOf(c), {900, 30});  // over the toolbar strip, beyond the table
     EXPECT_EQ(dragging, 0);
     EXPECT_EQ(busy, 0);
     EXPECT_EQ(pickedLayer, -1);
-    EXPECT_EQ(cardTable[c].pile, COLUMN_4);
-    EXPECT_EQ(topCard(COLUMN_4), c);
+    EXPECT_EQ(cardTable[c].pile, s);
+    EXPECT_EQ(topCard(s), c);
     EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).rect == before);
 }
 
