@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
+#include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 
@@ -84,6 +85,7 @@ void appQuit(int status) { plat::quit(status); }
 void appStop() {
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
+    Timer3.setEnabled(false);
     Timer4.setEnabled(false);
     stopSearch();
     setNoMoreMovesHook(nullptr);

@@ -16,6 +16,7 @@
 #include "shell/sounds.h"
 #include "shell/stats_file.h"
 #include "view/animation.h"
+#include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
@@ -139,6 +140,8 @@ bool FormCreate() {
     backgroundColor = 0;
     setInfoColour(INFO_COLOUR);
     openingTicks = 0;
+    Timer3.setEnabled(false);
+    Timer3.setInterval(30);
     // 9.
     randomize();
     // 10. Options and shared state.

@@ -1,5 +1,6 @@
 #include "view/celebration.h"
 
-// TODO(celebration): the win celebration is not built yet, so it never runs; this becomes
-// "Timer3 is enabled" when it is.
-bool celebrationRunning() { return false; }
+// Created with the window and never enabled until the celebration itself lands with its issue.
+plat::Timer Timer3;
+
+bool celebrationRunning() { return Timer3.enabled(); }

@@ -4,6 +4,7 @@
 
 #include "app_harness.h"
 #include "engine/deal.h"
+#include "view/celebration.h"
 #include "view/table_view.h"
 
 namespace {
@@ -35,6 +36,10 @@ TEST_F(AppTest, SplashThenPlayingWindowOnA1280x1024Screen) {
     EXPECT_EQ(Image321->height(), 698);
     EXPECT_FALSE(Timer1.enabled());
     EXPECT_TRUE(Timer2.enabled());
+    EXPECT_EQ(Timer2.interval(), 50);
+    EXPECT_FALSE(Timer3.enabled());  // the celebration's, until a win
+    EXPECT_EQ(Timer3.interval(), 30);
+    EXPECT_FALSE(Timer4.enabled());  // the deal's, until a game is started
     EXPECT_EQ(aalabel2->text(), "0");
     EXPECT_EQ(aalabel3->text(), "0:00");
     EXPECT_EQ(aaLabel1->text(), "Version  5.0");
