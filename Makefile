@@ -40,8 +40,12 @@ test-tsan: build
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
-install: build
-	cmake --install build $(if $(PREFIX),--prefix $(PREFIX),)
+# The prefix is built into the game (it looks for its pictures and sounds there).
+PREFIX ?= /usr/local
+install: deps
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build build -j $(JOBS)
+	cmake --install build
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet
