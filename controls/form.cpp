@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/error.h"
 
@@ -18,6 +19,8 @@ plat::ImageControl* Image6;
 plat::LayeredControl* Image321;
 plat::Panel* Panel2;
 plat::Panel* Panel3;
+plat::ImageControl* Image3;
+plat::ImageControl* Image13;
 plat::ImageControl* buttonImage[19];
 
 namespace form {
@@ -52,25 +55,55 @@ plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int 
 plat::Bitmap buttonNormal[19], buttonLit[19];
 plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
 
-void loadWindowArt(const std::string& assetFolder) {
-    const std::string dir = assetFolder + "/pictures/";
-    std::vector<std::pair<plat::Bitmap*, std::string>> wanted = {
-        {&splashArt, "splash"},      {&titleBarArt, "titlebar"},   {&versionArt, "version"},
-        {&nmmArt, "nmm"},            {&panelArt, "panel"},         {&checkSel, "sel"},
-        {&checkNotSel, "notsel"},    {&actionPost, "action_post"}, {&actionReset, "action_reset"},
+namespace {
+// Every window picture but the splash, with the bitmap it fills.
+std::vector<std::pair<plat::Bitmap*, std::string>> windowArt() {
+    std::vector<std::pair<plat::Bitmap*, std::string>> art = {
+        {&titleBarArt, "titlebar"},  {&versionArt, "version"},     {&nmmArt, "nmm"},
+        {&panelArt, "panel"},        {&checkSel, "sel"},           {&checkNotSel, "notsel"},
+        {&actionPost, "action_post"}, {&actionReset, "action_reset"},
     };
     for (int n = 1; n <= 18; ++n) {
         if (n == 9 || n == 15 || n == 14) continue;
-        wanted.push_back({&buttonNormal[n], "button_" + std::to_string(n)});
-        wanted.push_back({&buttonLit[n], "button_" + std::to_string(n) + "_lit"});
+        art.push_back({&buttonNormal[n], "button_" + std::to_string(n)});
+        art.push_back({&buttonLit[n], "button_" + std::to_string(n) + "_lit"});
     }
+    return art;
+}
+std::string artPath(const std::string& assetFolder, const std::string& name) {
+    return assetFolder + "/pictures/" + name + ".png";
+}
+}  // namespace
+
+std::vector<std::string> windowArtFiles(const std::string& assetFolder) {
+    std::vector<std::string> files{artPath(assetFolder, "splash")};
+    for (const auto& a : windowArt()) files.push_back(artPath(assetFolder, a.second));
+    return files;
+}
+
+void loadSplashArt(const std::string& assetFolder) {
+    splashArt = plat::Bitmap::loadPng(artPath(assetFolder, "splash"));
+}
+
+void loadWindowArt(const std::string& assetFolder) {
+    const auto art = windowArt();
     std::vector<std::string> paths;
-    for (const auto& w : wanted) paths.push_back(dir + w.second + ".png");
+    for (const auto& a : art) paths.push_back(artPath(assetFolder, a.second));
     std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
-    for (size_t i = 0; i < wanted.size(); ++i) *wanted[i].first = std::move(decoded[i]);
+    for (size_t i = 0; i < art.size(); ++i) *art[i].first = std::move(decoded[i]);
     // Apply (13) and the statistics panel's close button (14) share one pair.
     buttonNormal[14] = buttonNormal[13];
     buttonLit[14] = buttonLit[13];
+}
+
+void applyWindowArt() {
+    Image2->setPicture(titleBarArt);
+    Image6->setPicture(versionArt);
+    nmm->setPicture(nmmArt);
+    Image3->setPicture(panelArt);
+    Image13->setPicture(panelArt);
+    for (int n = 1; n <= 18; ++n)
+        if (buttonImage[n]) buttonImage[n]->setPicture(buttonState[n] == 0 ? buttonNormal[n] : buttonLit[n]);
 }
 
 void createForm() {
@@ -87,7 +120,6 @@ void createForm() {
     Panel1 = make<plat::Panel>(root, 0, 0, 1024, 70);
     Panel1->setVisible(false);
     Image2 = make<plat::ImageControl>(*Panel1, 0, 0, 1024, 70);
-    Image2->setPicture(titleBarArt);
     Image2->setVisible(false);
 
     constexpr uint32_t NAME_RGB = 0x8C9193;
@@ -95,9 +127,7 @@ void createForm() {
     aalabel4 = makeLabel(*Panel1, 460, 12, 103, 16, true, NAME_RGB, "");
     aaLabel1 = makeLabel(*Panel1, 399, 42, 225, 16, false, infoRgb, "");
     Image6 = make<plat::ImageControl>(*Panel1, 446, 39, 23, 23);
-    Image6->setPicture(versionArt);
     nmm = make<plat::ImageControl>(*Panel1, 399, 43, 225, 16);
-    nmm->setPicture(nmmArt);
     nmm->setVisible(false);
     aalabel2 = makeLabel(*Panel1, 918, 42, 42, 16, true, infoRgb, "0");
     aalabel3 = makeLabel(*Panel1, 966, 42, 51, 16, true, infoRgb, "0:00");
@@ -106,8 +136,8 @@ void createForm() {
     Panel2->setVisible(false);
     Panel3 = make<plat::Panel>(*Image321, 156, 43, 696, 511);
     Panel3->setVisible(false);
-    make<plat::ImageControl>(*Panel2, 0, 0, 696, 511)->setPicture(panelArt);  // Image3
-    make<plat::ImageControl>(*Panel3, 0, 0, 696, 511)->setPicture(panelArt);  // Image13
+    Image3 = make<plat::ImageControl>(*Panel2, 0, 0, 696, 511);
+    Image13 = make<plat::ImageControl>(*Panel3, 0, 0, 696, 511);
 
     for (int n = 1; n <= 18; ++n) {
         if (n == 9 || n == 15) {
@@ -119,7 +149,6 @@ void createForm() {
                                                    : *Panel2;
         const int size = n >= 16 ? 26 : 45;
         buttonImage[n] = make<plat::ImageControl>(parent, 0, 0, size, size);
-        buttonImage[n]->setPicture(buttonNormal[n]);
     }
 }
 
@@ -130,6 +159,7 @@ void destroyForm() {
     TForm1 = nullptr;
     Image1 = Image2 = nmm = Image6 = nullptr;
     Panel1 = Panel2 = Panel3 = nullptr;
+    Image3 = Image13 = nullptr;
     aalabel4 = aaLabel1 = aalabel2 = aalabel3 = nullptr;
     Image321 = nullptr;
     for (auto& b : buttonImage) b = nullptr;

@@ -2,13 +2,18 @@
 // The main window and its controls, named as the game's handlers know them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
 namespace form {
-// Window art by control name; loads every picture the window needs from pictures/ in the asset
-// folder, throwing plat::Error naming a missing file.
+// The window's pictures in the asset folder's pictures/. The splash is loaded before the window
+// shows; the rest while the splash is up (loadWindowArt, then applyWindowArt puts them on the
+// controls). Loading throws plat::Error naming a file that cannot be read.
+std::vector<std::string> windowArtFiles(const std::string& assetFolder);
+void loadSplashArt(const std::string& assetFolder);
 void loadWindowArt(const std::string& assetFolder);
+void applyWindowArt();
 // Creates the window and every control (hidden until shown). Throws plat::Error without video.
 void createForm();
 void destroyForm();
@@ -27,6 +32,8 @@ extern plat::ImageControl* Image6;    // the version icon
 extern plat::LayeredControl* Image321;  // the table
 extern plat::Panel* Panel2;           // the settings panel
 extern plat::Panel* Panel3;           // the statistics panel
+extern plat::ImageControl* Image3;    // the settings panel's background
+extern plat::ImageControl* Image13;   // the statistics panel's background
 extern plat::ImageControl* buttonImage[19];  // picture buttons 1..18 (9 and 15 unused: nullptr)
 
 // Colours given as 0x00BBGGRR values turned into the labels' 0xRRGGBB.

@@ -9,7 +9,9 @@
 #include "platform/error.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/system.h"
 #include "platform/text.h"
+#include "platform/ui_queue.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
@@ -52,16 +54,57 @@ void fail(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Counts the starts and stops of the game, so work posted by one run never reaches another.
+int runNumber = 0;
+
+// Pictures the table needs before the window first shows: the felt, the placeholders and the backs.
+std::vector<int> firstPictures() {
+    std::vector<int> first{0, 73, 74, 75, 76, 77};
+    for (int n = 1; n <= 8; ++n) first.push_back(n);
+    for (int n = 78; n <= 85; ++n) first.push_back(n);
+    return first;
+}
+
+// Every file the game needs is there before anything shows, so a missing one is named at once.
+void checkAssetFiles(const std::string& assets) {
+    std::vector<std::string> files = form::windowArtFiles(assets);
+    for (int n = 0; n < PICTURE_COUNT; ++n)
+        if (std::string path = picturePath(assets, n); !path.empty()) files.push_back(path);
+    for (const std::string& f : soundFiles(assets)) files.push_back(f);
+    for (const std::string& f : files)
+        if (!plat::sys::fileExists(f)) throw plat::Error("The file \"" + f + "\" is missing.");
+}
+
+// The rest of the art and the clips, decoded while the splash shows: the faces and buttons are
+// needed only when the table appears, the first clip at the second tick.
+void loadTheRest(const std::string& assets) {
+    try {
+        loadPictureList(assets);
+        form::loadWindowArt(assets);
+        form::applyWindowArt();
+        loadSounds(assets);
+    } catch (const plat::Error& e) {
+        Timer1.setEnabled(false);
+        fail(e.what());
+        appQuit(1);
+    }
+}
+
+}  // namespace
+
 int appStart() {
+    ++runNumber;
     const std::string assets = plat::assetFolder();
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
         for (bool bold : {false, true})
             if (plat::findFontFile("Arial", bold).empty())
                 throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
-        loadPictureList(assets);
-        form::loadWindowArt(assets);
-        loadSounds(assets);
+        checkAssetFiles(assets);
+        loadPictureList(assets, firstPictures());
+        form::loadSplashArt(assets);
         form::createForm();
     } catch (const plat::Error& e) {
         fail(e.what());
@@ -77,12 +120,17 @@ int appStart() {
     }
     TForm1->show();
     FormShow();
+    // Only for this run: a test may stop the game before the loop ever ran.
+    plat::postToUi([assets, run = runNumber] {
+        if (run == runNumber && TForm1) loadTheRest(assets);
+    });
     return -1;
 }
 
 void appQuit(int status) { plat::quit(status); }
 
 void appStop() {
+    ++runNumber;
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);

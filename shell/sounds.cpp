@@ -16,12 +16,19 @@ std::vector<Sound> requests;
 
 const char* soundName(Sound s) { return NAMES[int(s)]; }
 
+std::vector<std::string> soundFiles(const std::string& assetFolder) {
+    std::vector<std::string> files;
+    for (const char* name : NAMES) files.push_back(assetFolder + "/sounds/" + name + ".wav");
+    return files;
+}
+
 void loadSounds(const std::string& assetFolder) {
     plat::openAudio();
     players.clear();
+    const std::vector<std::string> files = soundFiles(assetFolder);
     for (int i = 0; i < SOUND_COUNT; ++i) {
         auto p = std::make_unique<plat::SoundPlayer>();
-        p->load(NAMES[i], assetFolder + "/sounds/" + NAMES[i] + ".wav");
+        p->load(NAMES[i], files[size_t(i)]);
         players.push_back(std::move(p));
     }
 }

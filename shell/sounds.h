@@ -1,11 +1,13 @@
 #pragma once
 // The fourteen clips, one player each; every play is subject to Sound FX at the moment of playing.
 #include <string>
+#include <vector>
 
 enum class Sound { intro, youwin, win1, win2, win3, shuffle, turn, fis, fis2, click_card, up, err, Buton, butonel };
 
 // Loads every clip from the asset folder's sounds/; throws plat::Error naming a missing file.
 void loadSounds(const std::string& assetFolder);
+std::vector<std::string> soundFiles(const std::string& assetFolder);
 // Stops and releases every player and the audio device (the window's end).
 void unloadSounds();
 void playSound(Sound s);

@@ -1,5 +1,6 @@
 #include "view/table_view.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -98,20 +99,25 @@ void raiseCard(int c) {
 
 // ---- Picture list ----
 
-void loadPictureList(const std::string& assetFolder) {
+std::string picturePath(const std::string& assetFolder, int n) {
+    if (n < 0 || n >= PICTURE_COUNT || isEmptyEntry(n)) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "/pictures/%03d.png", n);
+    return assetFolder + name;
+}
+
+void loadPictureList(const std::string& assetFolder, const std::vector<int>& which) {
     std::vector<std::string> paths;
     std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n) {
-        if (isEmptyEntry(n)) continue;
-        char name[32];
-        std::snprintf(name, sizeof name, "/pictures/%03d.png", n);
-        paths.push_back(assetFolder + name);
+        if (isEmptyEntry(n) || (!which.empty() && std::find(which.begin(), which.end(), n) == which.end()))
+            continue;
+        paths.push_back(picturePath(assetFolder, n));
         numbers.push_back(n);
     }
+    // Nothing changes unless every file loads.
     std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
-    std::array<plat::Bitmap, PICTURE_COUNT> loaded;
-    for (size_t i = 0; i < numbers.size(); ++i) loaded[size_t(numbers[i])] = std::move(decoded[i]);
-    pictures = std::move(loaded);
+    for (size_t i = 0; i < numbers.size(); ++i) pictures[size_t(numbers[i])] = std::move(decoded[i]);
 }
 
 const plat::Bitmap& pictureList(int n) {

@@ -4,6 +4,7 @@
 // the coordinates and do nothing to pictures.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/layered_image.h"
@@ -21,7 +22,10 @@ extern plat::LayeredImage* tableImage;
 
 // The picture list Bitmap32List1. Loads pictures/NNN.png from the asset folder; throws plat::Error
 // naming the first missing file.
-void loadPictureList(const std::string& assetFolder);
+// `which` limits the load to those numbers (the others keep what they hold); empty loads them all.
+void loadPictureList(const std::string& assetFolder, const std::vector<int>& which = {});
+// The file of picture n in the asset folder; empty for the list's empty entries.
+std::string picturePath(const std::string& assetFolder, int n);
 const plat::Bitmap& pictureList(int n);
 
 int cardPicture(int c);
