@@ -175,6 +175,21 @@ TEST_P(MissingAsset, IsNamedAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Files, MissingAsset,
                          ::testing::Values("pictures/073.png", "pictures/button_17_lit.png", "sounds/fis2.wav"));
 
+TEST_F(AppTest, APictureThatCannotBeDecodedWhileTheSplashShowsEndsTheProgram) {
+    const std::filesystem::path partial = home / "assets";
+    std::filesystem::copy(std::getenv("TARVO_TEST_ASSET_DIR"), partial,
+                          std::filesystem::copy_options::recursive);
+    { std::ofstream(partial / "pictures" / "120.png", std::ios::trunc) << "not a picture"; }
+    plat::setAssetFolder(partial.string());
+    ASSERT_EQ(start(), -1);  // the file is there; the splash shows
+    run(150);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+    EXPECT_NE(plat::shownMessageBoxes()[0].text.find("120.png"), std::string::npos)
+        << plat::shownMessageBoxes()[0].text;
+    EXPECT_TRUE(plat::quitRequested());
+    EXPECT_EQ(plat::runEventLoop(), 1);
+}
+
 TEST_F(AppTest, DataFolderThatCannotBeMadeIsNotReported) {
     // A plain file where the documents folder should be: nothing can be created below it.
     std::filesystem::create_directories(home);
