@@ -5,6 +5,7 @@
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/error.h"
+#include "shell/startup.h"
 
 plat::Window* TForm1;
 plat::ImageControl* Image1;
@@ -107,7 +108,7 @@ void applyWindowArt() {
 }
 
 void createForm() {
-    window = std::make_unique<plat::Window>("Tarvo Solitaire");
+    window = std::make_unique<plat::Window>(APPLICATION_TITLE);
     TForm1 = window.get();
     plat::Control& root = TForm1->root();
 

@@ -15,7 +15,6 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
 #include "shell/stats_file.h"
@@ -248,8 +247,7 @@ bool writeDealFile() {
         return true;
     }
     discardStaleDealFile(path);
-    plat::messageBox(plat::BoxKind::Error, "Tarvo Solitaire",
-                     "Cannot write " + path + ": " + std::strerror(err));
+    errorBox("Cannot write " + path + ": " + std::strerror(err));
     return false;
 }
 

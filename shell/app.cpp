@@ -8,7 +8,6 @@
 #include "platform/assets.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
-#include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/ui_queue.h"
@@ -48,23 +47,17 @@ void wireHandlers() {
     });
 }
 
-void fail(const std::string& text) {
-    plat::messageBox(plat::BoxKind::Error, "Tarvo Solitaire", text, plat::BoxButtons::Ok);
-}
-
-}  // namespace
-
-namespace {
-
 // Counts the starts and stops of the game, so work posted by one run never reaches another.
 int runNumber = 0;
 
-// Pictures the table needs before the window first shows: the felt, the placeholders and the backs.
-std::vector<int> firstPictures() {
-    std::vector<int> first{0, 73, 74, 75, 76, 77};
-    for (int n = 1; n <= 8; ++n) first.push_back(n);
-    for (int n = 78; n <= 85; ++n) first.push_back(n);
-    return first;
+// Pictures the table needs before the window first shows (the felt, the placeholders and the
+// backs), or the others.
+bool neededFirst(int n) { return n == 0 || (n >= 73 && n <= 77) || (n >= 1 && n <= 8) || (n >= 78 && n <= 85); }
+std::vector<int> pictureNumbers(bool first) {
+    std::vector<int> numbers;
+    for (int n = 0; n < PICTURE_COUNT; ++n)
+        if (neededFirst(n) == first) numbers.push_back(n);
+    return numbers;
 }
 
 // Every file the game needs is there before anything shows, so a missing one is named at once.
@@ -81,13 +74,13 @@ void checkAssetFiles(const std::string& assets) {
 // needed only when the table appears, the first clip at the second tick.
 void loadTheRest(const std::string& assets) {
     try {
-        loadPictureList(assets);
+        loadPictureList(assets, pictureNumbers(false));
         form::loadWindowArt(assets);
         form::applyWindowArt();
         loadSounds(assets);
     } catch (const plat::Error& e) {
         Timer1.setEnabled(false);
-        fail(e.what());
+        errorBox(e.what());
         appQuit(1);
     }
 }
@@ -103,11 +96,11 @@ int appStart() {
             if (plat::findFontFile("Arial", bold).empty())
                 throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
         checkAssetFiles(assets);
-        loadPictureList(assets, firstPictures());
+        loadPictureList(assets, pictureNumbers(true));
         form::loadSplashArt(assets);
         form::createForm();
     } catch (const plat::Error& e) {
-        fail(e.what());
+        errorBox(e.what());
         form::destroyForm();
         return 1;
     }

@@ -1,10 +1,11 @@
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "shell/app.h"
+#include "shell/startup.h"
 
 int main() {
     // Only one copy runs: a second one asks the first to come to the front and ends quietly.
-    plat::SingleInstance guard("Tarvo Solitaire");
+    plat::SingleInstance guard(APPLICATION_TITLE);
     if (!guard.acquire()) return 0;
     guard.onRaiseRequest = [] {
         if (plat::Window* w = plat::mainWindow()) w->raiseAndFocus();

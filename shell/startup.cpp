@@ -29,14 +29,13 @@ uint8_t tabletPC;
 plat::Timer Timer1;
 plat::Timer Timer2;
 
-namespace {
-const char* const TITLE = "Tarvo Solitaire";
-
 void errorBox(const std::string& text) {
-    plat::messageBox(plat::BoxKind::Error, TITLE, text, plat::BoxButtons::Ok);
+    plat::messageBox(plat::BoxKind::Error, APPLICATION_TITLE, text, plat::BoxButtons::Ok);
 }
+
+namespace {
 bool confirm(const std::string& text) {
-    return plat::messageBox(plat::BoxKind::Confirmation, TITLE, text, plat::BoxButtons::YesNo) ==
+    return plat::messageBox(plat::BoxKind::Confirmation, APPLICATION_TITLE, text, plat::BoxButtons::YesNo) ==
            plat::Answer::Yes;
 }
 void addSeparator(std::string& path) {

@@ -5,6 +5,9 @@
 
 #include "platform/event_loop.h"
 
+// The application title: the window's title, the single-instance key and the title of the boxes.
+inline constexpr const char* APPLICATION_TITLE = "Tarvo Solitaire";
+
 extern std::string dataFolder;  // ends with '/'
 extern std::string gameName;
 extern int32_t openingTicks;
@@ -17,6 +20,8 @@ extern plat::Timer Timer2;  // the game clock
 // Builds the data folder path (documents folder + "Quennel/Solitaire/"), creating the folders when
 // missing; false only when the documents folder cannot be found.
 bool lookupDataFolder();
+// An error box with a single OK button.
+void errorBox(const std::string& text);
 std::string windowsName();
 // Runs the start-up steps; false when a check ended the program (exitStatus tells how).
 bool FormCreate();
