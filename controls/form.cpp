@@ -1,7 +1,5 @@
 #include "controls/form.h"
 
-#include <cstdio>
-
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/error.h"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window.h"
+
 extern uint8_t pressReady;
 extern uint8_t buttonState[19];
 extern int32_t buttonX[19];
@@ -18,8 +20,6 @@ void setInfoColour(uint32_t bgr);
 void setScoreText(const std::string& text);
 void setTimeText(const std::string& text);
 void setGameTitleText(const std::string& text);
-
-#include "platform/window.h"
 
 extern uint8_t windowDragging;
 extern int32_t dragStartX, dragStartY;

@@ -15,6 +15,5 @@ const char* soundName(Sound s);
 
 // Tests: every play asked for while Sound FX was on, in order (a clip still sounding is not started
 // again, so this is what the game asked for rather than what was heard).
-#include <vector>
 const std::vector<Sound>& soundRequests();
 void clearSoundRequests();
