@@ -2,6 +2,9 @@
 # make test  - builds and runs every test, then again under the sanitizers
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ccache, when the machine has it, shares compiled objects between the builds and work trees.
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: all deps build run test test-plain test-asan test-tsan bench install contact-sheet clean
 
@@ -11,7 +14,7 @@ deps:
 	@tools/deps.sh
 
 build: deps
-	@cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) $(LAUNCHER) >/dev/null
 	@cmake --build build -j $(JOBS)
 
 run: build
@@ -24,7 +27,7 @@ test-plain: build
 
 # The whole game again under AddressSanitizer and UndefinedBehaviorSanitizer (e2e runs once, above).
 test-asan: build
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=address,undefined \
+	@cmake -S . -B build-asan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=address,undefined \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
@@ -32,7 +35,7 @@ test-asan: build
 
 # The search's threads under ThreadSanitizer.
 test-tsan: build
-	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=thread \
+	@cmake -S . -B build-tsan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=thread \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TESTS=solver >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target solver_tests
 	cd build-tsan && ctest --output-on-failure -L solver
@@ -43,7 +46,7 @@ bench: build
 # The prefix is built into the game (it looks for its pictures and sounds there).
 PREFIX ?= /usr/local
 install: deps
-	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build build -j $(JOBS)
 	cmake --install build
 

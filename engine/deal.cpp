@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "controls/toolbar.h"
@@ -15,6 +14,7 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
 #include "shell/stats_file.h"
@@ -34,40 +34,6 @@ bool dealHold = false;
 bool dealFileStale = false;
 
 constexpr int SPRITE_HIDDEN_Y = -200;
-
-// Writes data to path crash-safely: a temporary file in the same folder, flushed to disk, renamed
-// over the old one. Returns 0 or the errno of the step that failed (the old file is then intact).
-int writeFileSafely(const std::string& path, const uint8_t* data, size_t size) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    int err = 0;
-    size_t done = 0;
-    while (done < size && err == 0) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-        else if (n < 0 && errno != EINTR)
-            err = errno;
-        else if (n == 0)
-            err = EIO;
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    // Make the rename itself durable.
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return 0;
-}
 
 // Makes sure no older deal can be replayed after the current one failed to be stored.
 void discardStaleDealFile(const std::string& path) {
@@ -241,32 +207,25 @@ bool writeDealFile() {
         r[5] = k.pile;
     }
     const std::string path = dealFilePath();
-    const int err = writeFileSafely(path, bytes, sizeof bytes);
+    const int err = plat::writeFileAtomically(path, bytes, sizeof bytes);
     if (err == 0) {
         dealFileStale = false;
         return true;
     }
     discardStaleDealFile(path);
-    errorBox("Cannot write " + path + ": " + std::strerror(err));
+    errorBox("Cannot write " + path + ": " + plat::systemErrorText(err));
     return false;
 }
 
 void readDealFile() {
-    uint8_t bytes[DEAL_FILE_SIZE + 1];
-    std::streamsize got = 0;
-    if (!dealFileStale) {
-        std::ifstream in(dealFilePath(), std::ios::binary);
-        if (in) {
-            in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-            got = in.gcount();
-        }
-    }
-    if (got != DEAL_FILE_SIZE || !isWholePack(bytes)) {
+    // One byte more than a deal, so a longer file is told apart from a whole one.
+    const auto bytes = dealFileStale ? std::nullopt : plat::readFileBounded(dealFilePath(), DEAL_FILE_SIZE + 1);
+    if (!bytes || bytes->size() != DEAL_FILE_SIZE || !isWholePack(bytes->data())) {
         shuffleDeck();
         return;
     }
     for (int c = 1; c <= 52; ++c) {
-        const uint8_t* r = bytes + 6 * (c - 1);
+        const uint8_t* r = bytes->data() + 6 * (c - 1);
         cardTable[c] = Card{r[0], r[1], r[2], uint8_t(r[3] == 0 ? 1 : 0), r[4], r[5]};
     }
 }

@@ -16,6 +16,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/sdl/bitmap_surface.h"
 
 namespace plat {
@@ -77,33 +78,40 @@ std::vector<Bitmap> Bitmap::loadPngs(const std::vector<std::string>& paths) {
     return out;
 }
 
-// Written to a temporary file in the same folder, flushed to disk and renamed over the target,
-// so a crash leaves either the old file or the new one.
+namespace {
+
+// An SDL stream that appends what is written to a byte vector, so the encoded picture can go
+// through the one crash-safe file writer.
+size_t appendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
+int closeVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+// Encoded in memory, then written crash-safely: a crash leaves either the old file or the new one.
 bool Bitmap::savePng(const std::string& path) const {
     if (empty()) return false;
     initImage();
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(data()), w_, h_, 32, w_ * 4,
                                                      SDL_PIXELFORMAT_ARGB8888));
     if (!s) return false;
-
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    fchmod(fd, 0644);  // mkstemp makes it private; a picture is an ordinary file
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(tmp.c_str());
-        return false;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
-    bool ok = rw && IMG_SavePNG_RW(s.get(), rw, 0) == 0;
-    if (rw) SDL_RWclose(rw);
-    ok = ok && std::fflush(f) == 0 && fsync(fd) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    std::vector<uint8_t> encoded;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = appendToVector;
+    rw->close = closeVectorStream;
+    rw->hidden.unknown.data1 = &encoded;
+    const bool ok = IMG_SavePNG_RW(s.get(), rw, 1) == 0;
+    return ok && writeFileAtomically(path, encoded.data(), encoded.size()) == 0;
 }
 
 }  // namespace plat

@@ -451,9 +451,12 @@ TEST_F(GameTest, AnUnwritableDealFileIsReportedAndTheGameIsStillDealt) {
         void (*block)(const std::filesystem::path& folder);
     };
     const Case cases[] = {
-        // The temporary file cannot be created where it must go.
-        {"temporary file blocked", EISDIR,
-         [](const std::filesystem::path& f) { std::filesystem::create_directory(f / "solr.dat.tmp"); }},
+        // A folder stands where the file must go: the last step, the rename, fails.
+        {"file name taken by a folder", EISDIR,
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f / "solr.dat");
+             std::filesystem::create_directories(f / "solr.dat" / "inside");
+         }},
         {"data folder gone", ENOENT, [](const std::filesystem::path& f) { std::filesystem::remove_all(f); }},
     };
     for (const Case& k : cases) {
@@ -474,7 +477,7 @@ TEST_F(GameTest, AnUnwritableDealFileIsReportedAndTheGameIsStillDealt) {
         EXPECT_EQ(busy, 0);
         EXPECT_EQ(gameInProgress, 1);
         expectConsistentTable();
-        EXPECT_FALSE(std::filesystem::exists(dealFilePath()));
+        EXPECT_FALSE(std::filesystem::is_regular_file(dealFilePath()));
 
         // The game is playable: a stock press draws.
         const int top = topCard(STOCK);
