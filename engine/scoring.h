@@ -42,14 +42,26 @@ enum class ScoreEvent {
     CardTurnedUp,
     AutoToFoundation,
     HintMove,
-    WasteTurnedBack,
-    TimePenalty,
+    WasteTurnedBack,       // decided from recycleCount, already counted for this recycle
+    TimePenalty,           // the shown time became a positive multiple of 10 seconds
+    Undo,                  // takes lastMoveScore back
 };
 // Applies the event's points to the current mode's score: sets scoreDelta, adds it (with the floor
-// at 0 where the event has one) and calls show_score. Returns the event's points; lastMoveScore is
-// left to the caller, which sets it where the move says so.
+// at 0 where the event has one) and calls show_score. Returns the event's points (before the floor,
+// so an undo takes back exactly what the move was worth); lastMoveScore is left to the caller,
+// which sets it where the move says so.
 int32_t scoreEvent(ScoreEvent e);
+// The points an event is worth now, without applying them.
+int32_t eventPoints(ScoreEvent e);
 // Score event of a legal drop from pile `from` onto pile `to`.
 ScoreEvent dropScoreEvent(int from, int to);
+// New game and Game replay: a game still in progress counts as played in its own mode. True when it
+// was counted (the caller then saves the statistics).
+bool countAbandonedGame();
+// The bonus lost to t seconds of play: trunc(t * sqrt(t)), 0 for t <= 0. Exact for every int32 t.
+int64_t timePenalty(int32_t t);
+// The model part of a won game: games and wins counted, the bonus pool less the time penalty paid
+// into the score, best score and best time. Returns the bonus paid.
+int32_t settleWin();
 // Start values: scores, times and clock at 0, the full bonus pool, statistics at their defaults.
 void resetScoringState();
