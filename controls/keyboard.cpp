@@ -15,6 +15,11 @@ void FormKeyPress(int ch) {
         playSound(Sound::Buton);
         Image37MouseUp();
         break;
+    case 'Y':
+        setInfoText("Replay");
+        playSound(replayAvailable ? Sound::Buton : Sound::err);
+        Image40MouseUp();
+        break;
     default:
         break;  // the other keys arrive with the toolbar's commands
     }

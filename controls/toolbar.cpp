@@ -89,6 +89,11 @@ void setInfoText(const std::string& text) {
     if (text.find("Version  5.0") == std::string::npos && Image6) Image6->setVisible(false);
 }
 
+void clearInfoLine() {
+    infoText.clear();
+    if (aaLabel1) aaLabel1->setText(infoText);
+}
+
 void setInfoColour(uint32_t bgr) {
     if (aaLabel1) aaLabel1->setColour(bgrToRgb(bgr));
 }

@@ -15,6 +15,8 @@ extern int32_t infoTicks;
 void layoutButtons();
 void setButtonState(int n, int s);
 void setInfoText(const std::string& text);
+// The info line's countdown ran out: the text is emptied and the line shows nothing.
+void clearInfoLine();
 // The info line's colour (0x00BBGGRR), e.g. back to INFO_COLOUR at a new game.
 void setInfoColour(uint32_t bgr);
 void setScoreText(const std::string& text);

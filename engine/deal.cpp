@@ -10,6 +10,7 @@
 #include "controls/toolbar.h"
 #include "engine/autoplay.h"
 #include "engine/card_table.h"
+#include "engine/game_clock.h"
 #include "engine/random.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
@@ -19,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/stats_file.h"
 #include "view/animation.h"
+#include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 
@@ -133,12 +135,11 @@ void startGame(bool replay) {
 
     if (!replay) replayAvailable = 1;
     resetGameTitle();
-    // A running win celebration is ended here (its timer and its four sprites) once it exists.
+    // A won game's celebration freezes, and its aces go half a second later.
+    stopCelebration(500);
 
-    if (gameInProgress) {
-        ++modeStatistics[currentMode()].games;  // the abandoned game counts in its own mode
-        salvaredat();
-    }
+    // Counted in the abandoned game's own mode, before the new mode is taken over.
+    if (countAbandonedGame()) salvaredat();
 
     drawOne = nextDrawOne;
     thoughtful = nextThoughtful;
@@ -149,7 +150,7 @@ void startGame(bool replay) {
     gameInProgress = 1;
     recycleCount = 0;
     for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? 46 : 0;
-    clockStart = plat::clock::nowDays();
+    startGameClock();
     for (int m = 0; m < 4; ++m) gameScore[m] = gameSeconds[m] = 0;
     show_time();
     show_score();

@@ -4,13 +4,13 @@
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/deal.h"
-#include "engine/game_clock.h"
 #include "engine/random.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "shell/game_timer.h"
 #include "shell/saved_game.h"
 #include "shell/settings_file.h"
 #include "shell/sounds.h"
@@ -139,8 +139,7 @@ bool FormCreate() {
     backgroundColor = 0;
     setInfoColour(INFO_COLOUR);
     openingTicks = 0;
-    Timer3.setEnabled(false);
-    Timer3.setInterval(30);
+    resetCelebrationState();
     // 9.
     randomize();
     // 10. Options and shared state.

@@ -127,11 +127,14 @@ const plat::Bitmap& pictureList(int n) {
 
 int cardPicture(int c) {
     const Card& k = cardTable[c];
-    if (k.faceDown) return cardBack;
+    return k.faceDown ? cardBack : facePicture(k.face);
+}
+
+int facePicture(int f) {
     switch (deck) {
-        case 1: return k.face + 10;
-        case 3: return k.face + 137;
-        default: return k.face + 85;
+        case 1: return f + 10;
+        case 3: return f + 137;
+        default: return f + 85;
     }
 }
 

@@ -29,6 +29,8 @@ std::string picturePath(const std::string& assetFolder, int n);
 const plat::Bitmap& pictureList(int n);
 
 int cardPicture(int c);
+// The picture of face f (1..52) in the current design.
+int facePicture(int f);
 
 void setPilePositions();
 void spreadPilePositions(int tableWidth);

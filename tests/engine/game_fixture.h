@@ -23,6 +23,7 @@
 #include "platform/ui_queue.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
+#include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 
@@ -47,6 +48,7 @@ protected:
         resetPointerState();
         resetUndoState();
         resetScoringState();
+        resetCelebrationState();
         resetDealState();
         resetSolverState();
         resetToolbarState();

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/layered_image.h"
 #include "shell/sounds.h"
+#include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
@@ -54,6 +55,7 @@ protected:
         resetPointerState();
         resetUndoState();
         resetScoringState();
+        resetCelebrationState();
         resetDealState();
         resetWindowSizeState();
         resetSolverState();
