@@ -7,9 +7,15 @@ source "$(dirname "$0")/lib.sh"
 start_x
 
 launch_game
-sleep 3.6
-read -r w h WX WY < <(geometry "$win")
+# The splash lasts three seconds; a loaded machine may take a little longer to reach the table.
+for _ in $(seq 100); do
+  read -r w h WX WY < <(geometry "$win")
+  [ "$w $h" = "1024 768" ] && break
+  sleep 0.1
+done
 [ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}"
+sleep 0.3
+read -r w h WX WY < <(geometry "$win")
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
 TY=$((WY + 70))  # the table's top on the screen
 
