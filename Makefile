@@ -31,7 +31,7 @@ test-asan: build
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  ctest --output-on-failure -j $(JOBS) -L 'engine|app'
+	  ctest --output-on-failure -j $(JOBS) -L 'engine|view|app'
 
 # The search's threads under ThreadSanitizer.
 test-tsan: build

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "platform/clock.h"
 #include "platform/layered_image.h"
+#include "shell/reset.h"
 #include "view/celebration.h"
 #include "view/table_view.h"
 
@@ -17,8 +18,7 @@ namespace {
 
 // Every card on its foundation, laid out on the table as the game shows a won game.
 void layWonTable() {
-    resetModelState();
-    resetTableViewState();
+    resetAllModules();
     for (int p = 0; p < PILE_COUNT; ++p) pileCount[p] = 0;
     for (int c = 1; c <= 52; ++c) {
         pushCard(c, FOUNDATION_1 + (c - 1) / 13);

@@ -4,6 +4,7 @@
 #include "engine/scoring.h"
 #include "platform/error.h"
 #include "shell/startup.h"
+#include "view/geometry.h"
 
 plat::Window* TForm1;
 plat::ImageControl* Image1;
@@ -110,15 +111,15 @@ void createForm() {
     TForm1 = window.get();
     plat::Control& root = TForm1->root();
 
-    Image1 = make<plat::ImageControl>(root, 0, 0, 600, 400);
+    Image1 = make<plat::ImageControl>(root, 0, 0, SPLASH_WIDTH, SPLASH_HEIGHT);
     Image1->setPicture(splashArt);
 
-    Image321 = make<plat::LayeredControl>(root, 0, 70, 1024, 698);
+    Image321 = make<plat::LayeredControl>(root, 0, TOOLBAR_HEIGHT, TABLE_WIDTH, TABLE_HEIGHT);
     Image321->setVisible(false);
 
-    Panel1 = make<plat::Panel>(root, 0, 0, 1024, 70);
+    Panel1 = make<plat::Panel>(root, 0, 0, WINDOW_WIDTH, TOOLBAR_HEIGHT);
     Panel1->setVisible(false);
-    Image2 = make<plat::ImageControl>(*Panel1, 0, 0, 1024, 70);
+    Image2 = make<plat::ImageControl>(*Panel1, 0, 0, WINDOW_WIDTH, TOOLBAR_HEIGHT);
     Image2->setVisible(false);
 
     constexpr uint32_t NAME_RGB = 0x8C9193;

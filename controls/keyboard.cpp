@@ -1,9 +1,9 @@
 #include "controls/keyboard.h"
 
+#include "controls/commands.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
-#include "shell/sounds.h"
+#include "view/sounds.h"
 
 void FormKeyPress(int ch) {
     if (ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';

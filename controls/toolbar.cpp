@@ -2,12 +2,14 @@
 
 #include "controls/form.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
-#include "shell/sounds.h"
+#include "shell/startup.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
+#include "view/geometry.h"
 #include "view/pointer.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
 
@@ -38,6 +40,7 @@ void resetToolbarState() {
     infoTicks = 0;
     windowDragging = 0;
     dragStartX = dragStartY = 0;
+    setScoreLabelHooks(show_score, show_time);
 }
 
 void layoutButtons() {
@@ -86,7 +89,12 @@ void setInfoText(const std::string& text) {
         aaLabel1->setText(text);
     }
     infoTicks = 50;
-    if (text.find("Version  5.0") == std::string::npos && Image6) Image6->setVisible(false);
+    if (text.find(VERSION_TEXT) == std::string::npos && Image6) Image6->setVisible(false);
+}
+
+void showVersion() {
+    if (aaLabel1) aaLabel1->setText(VERSION_TEXT);
+    if (Image6) Image6->setVisible(true);
 }
 
 void clearInfoLine() {
@@ -110,6 +118,16 @@ void setGameTitleText(const std::string& text) {
     if (aalabel4) aalabel4->setText(text);
 }
 
+void show_score() {
+    if (showScore && gameInProgress) setScoreText(std::to_string(gameScore[currentMode()]));
+}
+
+void show_time() {
+    if (showTime && gameInProgress) setTimeText(formatTime(gameSeconds[currentMode()]));
+}
+
+void resetGameTitle() { setGameTitleText(gameName); }
+
 void pressToolbarButton(int n) {
     setButtonState(n, 2);
     if ((n == 4 && !replayAvailable) || (n == 6 && !(undoAvailable && undoCount > 0)))
@@ -127,13 +145,13 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
     bool passOn = false;
     if (TForm1) TForm1->warpPointer(x, y);
     dragX = x;
-    dragY = y - 70;
+    dragY = y - TOOLBAR_HEIGHT;
     if (windowDragging || resizing || dragging || busy || celebrationRunning() || dealRunning() ||
         !pressReady)
         return passOn;
     pressReady = 0;
 
-    if (y < 70) {
+    if (y < TOOLBAR_HEIGHT) {
         // Toolbar buttons and the title-bar drag come with the toolbar's own issue; until then a press
         // on the strip only gives the latch back so the table keeps working.
         pressReady = 1;
@@ -145,7 +163,7 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
     }
 
     // The table: the topmost card layer under the point, from 51 down.
-    const int tx = x, ty = y - 70;
+    const int tx = x, ty = y - TOOLBAR_HEIGHT;
     int layer = -1;
     if (tableImage)
         for (int i = 51; i >= 0; --i)

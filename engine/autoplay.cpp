@@ -7,5 +7,3 @@ void autoPlay() {}
 bool turnUpColumns() { return false; }
 
 bool sweepToFoundations() { return false; }
-
-void toggleAutoplay() {}

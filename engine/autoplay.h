@@ -4,4 +4,3 @@
 void autoPlay();
 bool turnUpColumns();
 bool sweepToFoundations();
-void toggleAutoplay();

@@ -35,7 +35,7 @@ ClockTick advanceClock() {
         // A clock jumped decades ahead stops at the largest time the counters hold.
         const int64_t now = elapsedSeconds(plat::clock::nowDays());
         seconds = int32_t(now < INT32_MAX ? now : INT32_MAX);
-        show_time();
+        refreshTime();
         if (seconds > 0 && seconds % 10 == 0) scoreEvent(ScoreEvent::TimePenalty);
         return ClockTick::Advanced;
     }

@@ -15,7 +15,7 @@ enum class ClockTick {
     TimeError,  // the clock went back by more than 10 s since the last shown second
 };
 // Steps 2 to 5 of the clock tick on the model: pause bookkeeping, the elapsed seconds of the current
-// mode, show_time, the penalty. Reads the wall clock itself.
+// mode, refreshTime (show_time), the penalty. Reads the wall clock itself.
 ClockTick advanceClock();
 // A new game's clock: starts now.
 void startGameClock();

@@ -27,3 +27,5 @@ int Random(int n) {
 }
 
 void setRandomSeam(std::function<int(int)> s) { seam = std::move(s); }
+
+void resetRandomState() { seam = nullptr; }

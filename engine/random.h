@@ -10,3 +10,5 @@ void randomSeed(uint64_t seed);   // a fixed seed (tests)
 int Random(int n);
 // Tests: every Random(n) is answered by the seam instead of the generator (nullptr restores it).
 void setRandomSeam(std::function<int(int)> seam);
+// Start values: no seam (the generator keeps its seed; randomize seeds it at start-up).
+void resetRandomState();

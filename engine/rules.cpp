@@ -5,7 +5,7 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
-#include "shell/sounds.h"
+#include "view/sounds.h"
 #include "view/animation.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
@@ -280,7 +280,7 @@ void recycleWaste() {
     undoAvailable = 0;
     ++recycleCount;
     scoreEvent(ScoreEvent::WasteTurnedBack);
-    show_score();
+    refreshScore();
     endAction();
 }
 
@@ -294,7 +294,7 @@ void completeDrop(int t) {
         relayoutMove();
         takeUndoSnapshot();
         const int32_t points = scoreEvent(dropScoreEvent(moveFrom, t));
-        show_score();
+        refreshScore();
         lastMoveScore = points;
         restartSearch();
     }

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "controls/toolbar.h"
 #include "engine/card_table.h"
 
 int32_t gameScore[4];
@@ -27,12 +26,22 @@ std::string formatTime(int32_t seconds) {
     return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
-void show_score() {
-    if (showScore && gameInProgress) setScoreText(std::to_string(gameScore[currentMode()]));
+namespace {
+void (*scoreLabelHook)() = nullptr;
+void (*timeLabelHook)() = nullptr;
+}  // namespace
+
+void setScoreLabelHooks(void (*showScore)(), void (*showTime)()) {
+    scoreLabelHook = showScore;
+    timeLabelHook = showTime;
 }
 
-void show_time() {
-    if (showTime && gameInProgress) setTimeText(formatTime(gameSeconds[currentMode()]));
+void refreshScore() {
+    if (scoreLabelHook) scoreLabelHook();
+}
+
+void refreshTime() {
+    if (timeLabelHook) timeLabelHook();
 }
 
 namespace {
@@ -73,7 +82,7 @@ int32_t scoreEvent(ScoreEvent e) {
     // Widened, so no sum of points can wrap.
     const int64_t sum = int64_t(score) + scoreDelta;
     score = rule.floor && sum < 0 ? 0 : int32_t(std::min<int64_t>(sum, INT32_MAX));
-    show_score();
+    refreshScore();
     return rule.points;
 }
 

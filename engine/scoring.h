@@ -28,9 +28,12 @@ constexpr uint32_t INFO_COLOUR = 7433318;  // 0x00BBGGRR
 GameMode currentMode();
 // "m:ss": minutes without leading zeros and without limit, seconds in two digits.
 std::string formatTime(int32_t seconds);
-// Write the current mode's score / time into the title bar when the option is on and a game runs.
-void show_score();
-void show_time();
+// The score and time labels are the title bar's: controls/toolbar.cpp has show_score and show_time
+// and installs them here, so the rules refresh the labels without knowing the controls. With none
+// installed (the model alone) nothing shows.
+void setScoreLabelHooks(void (*showScore)(), void (*showTime)());
+void refreshScore();  // show_score through the hook
+void refreshTime();   // show_time through the hook
 
 // What a move scores.
 enum class ScoreEvent {
@@ -47,7 +50,7 @@ enum class ScoreEvent {
     Undo,                  // takes lastMoveScore back
 };
 // Applies the event's points to the current mode's score: sets scoreDelta, adds it (with the floor
-// at 0 where the event has one) and calls show_score. Returns the event's points (before the floor,
+// at 0 where the event has one) and calls refreshScore. Returns the event's points (before the floor,
 // so an undo takes back exactly what the move was worth); lastMoveScore is left to the caller,
 // which sets it where the move says so.
 int32_t scoreEvent(ScoreEvent e);

@@ -11,7 +11,7 @@ void takeUndoSnapshot() {
     // The undo record is filled here once undo itself lands.
 }
 
-void Image46MouseUp() {
+void undoLastMove() {
     // The Undo command lands with its own issue.
 }
 

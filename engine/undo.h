@@ -9,5 +9,6 @@ extern uint8_t undoCards[17];
 
 // Copies the move record into the undo record.
 void takeUndoSnapshot();
-void Image46MouseUp();  // the Undo command
+// The Undo command: puts the recorded move back (the toolbar's Image46MouseUp calls it).
+void undoLastMove();
 void resetUndoState();

@@ -3,7 +3,6 @@
 #include "controls/form.h"
 #include "controls/keyboard.h"
 #include "controls/toolbar.h"
-#include "engine/deal.h"
 #include "engine/solver.h"
 #include "platform/assets.h"
 #include "platform/error.h"
@@ -11,9 +10,11 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/ui_queue.h"
-#include "shell/sounds.h"
+#include "view/sounds.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
+#include "view/geometry.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 
@@ -52,7 +53,11 @@ int runNumber = 0;
 
 // Pictures the table needs before the window first shows (the felt, the placeholders and the
 // backs), or the others.
-bool neededFirst(int n) { return n == 0 || (n >= 73 && n <= 77) || (n >= 1 && n <= 8) || (n >= 78 && n <= 85); }
+bool neededFirst(int n) {
+    return n == FELT_PICTURE || (n >= STOCK_PLACEHOLDER_PICTURE && n <= FOUNDATION_PLACEHOLDER_PICTURE + 3) ||
+           (n >= FIRST_BACKS && n < FIRST_BACKS + BACKS_PER_SET) ||
+           (n >= SECOND_BACKS && n < SECOND_BACKS + BACKS_PER_SET);
+}
 std::vector<int> pictureNumbers(bool first) {
     std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n)
@@ -105,7 +110,7 @@ int appStart() {
         return 1;
     }
     tableImage = &Image321->image();
-    tableImage->setSize(1024, 698);
+    tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     wireHandlers();
     if (!FormCreate()) {
         appStop();

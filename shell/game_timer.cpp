@@ -2,7 +2,7 @@
 
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
+#include "shell/deal_file.h"
 #include "engine/game_clock.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/stats_file.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 
 namespace {
 

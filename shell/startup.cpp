@@ -3,21 +3,17 @@
 #include "controls/form.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
 #include "engine/random.h"
 #include "engine/scoring.h"
-#include "engine/solver.h"
-#include "engine/undo.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "shell/game_timer.h"
+#include "shell/reset.h"
 #include "shell/saved_game.h"
 #include "shell/settings_file.h"
-#include "shell/sounds.h"
 #include "shell/stats_file.h"
-#include "view/animation.h"
-#include "view/celebration.h"
-#include "view/pointer.h"
+#include "view/geometry.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
 
@@ -44,6 +40,14 @@ void addSeparator(std::string& path) {
 }  // namespace
 
 int startupExitStatus = 0;
+
+void resetStartupState() {
+    gameName = "TarvoSolitaire";
+    openingTicks = 0;
+    mousePresent = tabletPC = 0;
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+}
 
 bool lookupDataFolder() {
     std::optional<std::string> documents = plat::sys::documentsFolder();
@@ -97,7 +101,7 @@ bool FormCreate() {
     }
     // 3. Screen size.
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
-    if (sw < 1024 || sh < 768) {
+    if (sw < WINDOW_WIDTH || sh < WINDOW_HEIGHT) {
         if (!confirm("Minimum video mode required is 1024x768! Continue?")) {
             startupExitStatus = 0;
             return false;
@@ -110,78 +114,44 @@ bool FormCreate() {
             return false;
         }
     }
-    // 5.
-    resetToolbarState();
+    // 5. Every module's start values (the options, the table, the score, the search, the pointer and
+    // the window state that steps 8, 10, 12, 13, 15 and 17 give); the pointer kind; the toolbar's
+    // buttons at their places.
+    resetAllModules();
     mousePresent = plat::sys::mousePresent();
     tabletPC = plat::sys::tabletPc();
-    pressReady = 1;
     layoutButtons();
     // 6. The splash size.
     if (TForm1) {
-        TForm1->setClientSize(600, 400);
-        TForm1->setPosition((sw - 600) / 2, (sh - 400) / 3);
+        TForm1->setClientSize(SPLASH_WIDTH, SPLASH_HEIGHT);
+        TForm1->setPosition((sw - SPLASH_WIDTH) / 2, (sh - SPLASH_HEIGHT) / 3);
     }
     // 7. The panels (their contents come with the panels).
     if (Panel2) Panel2->setPosition(156, 43);
     if (Panel3) Panel3->setPosition(156, 43);
-    // 8.
-    resetTableViewState();
-    resetWindowSizeState();
-    resetDealState();
-    resetScoringState();
-    resetUndoState();
-    for (int i = 1; i <= 8; ++i) flipSteps[i] = 12 - i;
-    solverRunning = false;
-    resetSolverState();
-    cardWidth = 122;
-    cardHeight = 164;
-    extraX = extraY = 0;
-    backgroundColor = 0;
+    // 8. The info line's colour.
     setInfoColour(INFO_COLOUR);
-    openingTicks = 0;
-    resetCelebrationState();
-    // 9.
+    // 9. Seed the random generator from the clock.
     randomize();
-    // 10. Options and shared state.
-    resetModelState();
-    infoText.clear();
-    infoTicks = 0;
-    dragging = 0;
-    replayAvailable = 0;
-    // 11.
+    // 11. The stored settings over the start values.
     readSettings();
-    // 12.
-    for (auto& m : modeStatistics) m = {0, NO_BEST_TIME, 0, 0};
+    // 12. The stored statistics.
     readStatistics();
-    // 13.
-    resetPointerState();
-    maximized = 0;
-    // 14. Centre the title bar's name, info line and no-more-moves picture.
+    // 14. Centre the title bar's name, info line and no-more-moves picture; the version on the info line.
     for (plat::Control* c : {static_cast<plat::Control*>(aalabel4), static_cast<plat::Control*>(aaLabel1),
                              static_cast<plat::Control*>(nmm)})
-        if (c) c->setPosition((1024 - c->width()) / 2, c->top());
-    gameName = "TarvoSolitaire";
-    if (aaLabel1) aaLabel1->setText("Version  5.0");
-    // 15.
-    gameInProgress = 0;
+        if (c) c->setPosition((WINDOW_WIDTH - c->width()) / 2, c->top());
+    showVersion();
+    // 15. The table refuses actions until start-up ends.
     busy = 1;
-    panelOpen = 0;
-    pausedLastTick = 0;
-    // 16.
-    for (int p = 0; p < 15; ++p) fanOffset[p] = p < 8 ? 0 : 46;
-    resetCardTable();
+    // 16. The pile spots for the drawing mode the settings gave, and the pack's sprites on the stock.
     setPilePositions();
     buildTable();
-    gatherToStock();
-    // 17.
-    pickedLayer = dragX = dragY = -1;
-    windowDragging = 0;
-    undoAvailable = 0;
-    // 18.
+    // 18. The game in progress at the last exit.
     if (plat::sys::fileExists(dataFolder + "sol.gam")) restoreSavedGame();
-    // 19.
+    // 19. The game's name in the title bar.
     resetGameTitle();
-    // 20.
+    // 20. Ready for the player.
     busy = 0;
     return true;
 }
@@ -199,21 +169,21 @@ void Timer1Timer() {
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
     if (Image1) Image1->setVisible(false);
     if (TForm1) {
-        TForm1->setClientSize(1024, 768);
-        TForm1->setPosition((sw - 1024) / 2, (sh - 724) / 3);
+        TForm1->setClientSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+        TForm1->setPosition((sw - WINDOW_WIDTH) / 2, (sh - 724) / 3);
     }
     if (Image2) {
-        Image2->setSize(1024, 70);
+        Image2->setSize(WINDOW_WIDTH, TOOLBAR_HEIGHT);
         Image2->setVisible(true);
     }
     if (Panel1) Panel1->setVisible(true);
     plat::processEvents();
     if (Image321) {
-        Image321->setBounds(0, 70, 1024, 698);
+        Image321->setBounds(0, TOOLBAR_HEIGHT, TABLE_WIDTH, TABLE_HEIGHT);
         Image321->setVisible(true);
     }
     resizing = 0;
-    resizeAllowed = sw > 1024 || sh > 768;
+    resizeAllowed = sw > WINDOW_WIDTH || sh > WINDOW_HEIGHT;
     if (TForm1) {
         normalLeft = TForm1->left();
         normalTop = TForm1->top();

@@ -25,6 +25,8 @@ void errorBox(const std::string& text);
 std::string windowsName();
 // Runs the start-up steps; false when a check ended the program (exitStatus tells how).
 bool FormCreate();
+// Start values of start-up's own state: the game's name, the opening count, Timer1 and Timer2 stopped.
+void resetStartupState();
 extern int startupExitStatus;  // the program's exit status when FormCreate ended it
 void FormShow();
 void Timer1Timer();

@@ -6,7 +6,7 @@
 #include "engine/solver.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
-#include "shell/sounds.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 
 int32_t flipSteps[9] = {0, 11, 10, 9, 8, 7, 6, 5, 4};
@@ -68,6 +68,10 @@ void placeFaceUpAt(int c, double x, double y, int pauseMs) {
 }
 
 }  // namespace
+
+void resetAnimationState() {
+    for (int i = 1; i <= 8; ++i) flipSteps[i] = 12 - i;
+}
 
 void delay(int ms) {
     plat::processEvents();

@@ -8,6 +8,8 @@ extern int32_t flipSteps[9];  // 1..8: 11, 10, 9, 8, 7, 6, 5, 4
 
 // Processes pending events, sleeps ms, and processes them again when ms > 2.
 void delay(int ms);
+// Start values of this module (the flip steps).
+void resetAnimationState();
 
 void flipInPlace(int c);
 void flipToPile(int p, int c);

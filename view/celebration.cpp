@@ -5,8 +5,8 @@
 
 #include "engine/card_table.h"
 #include "engine/random.h"
-#include "shell/sounds.h"
 #include "view/animation.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 
 uint8_t celebrationStyle;

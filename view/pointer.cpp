@@ -5,11 +5,12 @@
 
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
 #include "engine/rules.h"
-#include "shell/sounds.h"
+#include "view/sounds.h"
 #include "view/animation.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
+#include "view/geometry.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
 
@@ -20,12 +21,6 @@ uint8_t shadowShown = 0;
 int32_t shadowHeight = 0;
 
 namespace {
-
-constexpr int HIGHLIGHT_PICTURE = 64;
-constexpr int SHADOW_PICTURE = 72;
-constexpr int GLOW = 5;    // the highlight's glow around the card
-constexpr int LIFT = 8;    // a picked-up run rises this far up and left
-constexpr int TABLE_TOP = 70;  // the table control's top in the window
 
 int shadowSprite = -1;  // index of the drag shadow's sprite while it is shown
 
@@ -38,7 +33,7 @@ bool cornerGripMove(int /*x*/, int /*y*/) { return false; }
 
 // Pixel columns of two card-wide spans starting at a and b that coincide.
 int overlap(int a, int b) {
-    const int from = std::max(a, b), to = std::min(a, b) + 121;
+    const int from = std::max(a, b), to = std::min(a, b) + CARD_WIDTH - 1;
     return to >= from ? to - from + 1 : 0;
 }
 
@@ -100,8 +95,8 @@ void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y,
     removeHighlight(highlightLayer);
     if (sprite < 0) {
         // The stock's own cards cover its spot whenever it holds any.
-        const bool onStock = x >= pileX[STOCK] + 1 && x <= pileX[STOCK] + 121 && y >= pileY[STOCK] + 1 &&
-                             y <= pileY[STOCK] + 162;
+        const bool onStock = x >= pileX[STOCK] + 1 && x <= pileX[STOCK] + CARD_WIDTH - 1 &&
+                             y >= pileY[STOCK] + 1 && y <= pileY[STOCK] + CARD_HEIGHT - 2;
         if (onStock) recycleWaste();
         busy = 0;
         return;
@@ -160,7 +155,7 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
         dragX = x;
         dragY = y;
         if (shadowShown && tableImage) {
-            tableImage->setRect(shadowSprite, {bottom.left, bottom.top, bottom.left + cardWidth + 2 * GLOW,
+            tableImage->setRect(shadowSprite, {bottom.left, bottom.top, bottom.left + GLOWING_WIDTH,
                                                bottom.top + shadowHeight});
             tableImage->repaint();
         }
@@ -204,11 +199,11 @@ void chooseTargets(const plat::RectF& r, int candidates[4]) {
 
 void showShadow(double firstTop, double lastTop, double left) {
     if (!shadow || !tableImage) return;
-    const int d = int(std::nearbyint(lastTop - firstTop + 174));
+    const int d = int(std::nearbyint(lastTop - firstTop + GLOWING_HEIGHT));
     shadowHeight = d;
     const plat::Bitmap& source = pictureList(SHADOW_PICTURE);
     plat::Bitmap picture;
-    if (d == 174) {
+    if (d == GLOWING_HEIGHT) {
         picture = source;
     } else {
         // A taller shadow: the top and bottom 20 rows as they are, the middle rows 20..119 repeated in
@@ -224,7 +219,7 @@ void showShadow(double firstTop, double lastTop, double left) {
     }
     // Added at the front, over the run: its inner area is transparent and the shadow falls along the
     // run's right edge and below its last card.
-    shadowSprite = tableImage->add(std::move(picture), {left, firstTop, left + cardWidth + 2 * GLOW, firstTop + d});
+    shadowSprite = tableImage->add(std::move(picture), {left, firstTop, left + GLOWING_WIDTH, firstTop + d});
     shadowShown = 1;
 }
 
@@ -283,7 +278,7 @@ bool isHighlightable(int c) {
 void refreshHover() {
     plat::Window* window = plat::mainWindow();
     if (!window || !tableImage) return;
-    const int x = window->pointerX(), y = window->pointerY() - TABLE_TOP;
+    const int x = window->pointerX(), y = window->pointerY() - TOOLBAR_HEIGHT;
     for (int layer = 51; layer >= 0; --layer)
         if (tableImage->hits(layer, x, y)) {
             Image321MouseMove(ShiftState{}, x, y, layer);

@@ -7,8 +7,8 @@
 #include "engine/card_table.h"
 #include "platform/error.h"
 
-int32_t cardWidth = 122;
-int32_t cardHeight = 164;
+int32_t cardWidth = CARD_WIDTH;
+int32_t cardHeight = CARD_HEIGHT;
 
 int32_t pileX[15];
 int32_t pileY[15];
@@ -18,15 +18,7 @@ plat::LayeredImage* tableImage = nullptr;
 
 namespace {
 
-constexpr int FAN_STEP = 46;
-// The table height the layout assumes when there is no table image.
-constexpr int NORMAL_TABLE_HEIGHT = 698;
-// Hidden cards lie above the visible table.
-constexpr double HIDDEN_TOP = -200;
-
 std::array<plat::Bitmap, PICTURE_COUNT> pictures;
-
-bool isEmptyEntry(int n) { return n == 63 || n == 65 || n == 66 || (n >= 69 && n <= 71); }
 
 bool isPile(int p) { return p >= 0 && p < PILE_COUNT; }
 
@@ -41,12 +33,13 @@ void placeEightStack(int c, int p, int i, int n) {
 void placeFoundationStack(int c, int p, int i, int n) { placeCard(c, pileX[p] + (n - i), pileY[p] - (n - i)); }
 
 void setPileY() {
-    pileY[STOCK] = 17;
-    pileY[WASTE] = drawOne ? 17 : 12;
-    pileY[WASTE_2] = 17;
-    pileY[WASTE_3] = 22;
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileY[p] = 17;
-    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileY[p] = 200;
+    // Draw Three fans its three waste spots five pixels apart downwards.
+    pileY[STOCK] = TOP_ROW_Y;
+    pileY[WASTE] = drawOne ? TOP_ROW_Y : TOP_ROW_Y - 5;
+    pileY[WASTE_2] = TOP_ROW_Y;
+    pileY[WASTE_3] = TOP_ROW_Y + 5;
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileY[p] = TOP_ROW_Y;
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileY[p] = COLUMN_ROW_Y;
 }
 
 }  // namespace
@@ -84,11 +77,11 @@ RepaintHold::~RepaintHold() {
 }
 
 int tableWidth() {
-    return tableImage && tableImage->width() > 0 ? tableImage->width() : 1024;
+    return tableImage && tableImage->width() > 0 ? tableImage->width() : TABLE_WIDTH;
 }
 
 int tableHeight() {
-    return tableImage && tableImage->height() > 0 ? tableImage->height() : NORMAL_TABLE_HEIGHT;
+    return tableImage && tableImage->height() > 0 ? tableImage->height() : TABLE_HEIGHT;
 }
 
 void raiseCard(int c) {
@@ -100,7 +93,7 @@ void raiseCard(int c) {
 // ---- Picture list ----
 
 std::string picturePath(const std::string& assetFolder, int n) {
-    if (n < 0 || n >= PICTURE_COUNT || isEmptyEntry(n)) return "";
+    if (n < 0 || n >= PICTURE_COUNT || isEmptyPicture(n)) return "";
     char name[32];
     std::snprintf(name, sizeof name, "/pictures/%03d.png", n);
     return assetFolder + name;
@@ -110,7 +103,7 @@ void loadPictureList(const std::string& assetFolder, const std::vector<int>& whi
     std::vector<std::string> paths;
     std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n) {
-        if (isEmptyEntry(n) || (!which.empty() && std::find(which.begin(), which.end(), n) == which.end()))
+        if (isEmptyPicture(n) || (!which.empty() && std::find(which.begin(), which.end(), n) == which.end()))
             continue;
         paths.push_back(picturePath(assetFolder, n));
         numbers.push_back(n);
@@ -132,28 +125,29 @@ int cardPicture(int c) {
 
 int facePicture(int f) {
     switch (deck) {
-        case 1: return f + 10;
-        case 3: return f + 137;
-        default: return f + 85;
+        case 1: return f + DECK_ONE_FACES;
+        case 3: return f + DECK_THREE_FACES;
+        default: return f + DECK_TWO_FACES;
     }
 }
 
 // ---- Pile coordinates ----
 
-void setPilePositions() { spreadPilePositions(1024); }
+void setPilePositions() { spreadPilePositions(TABLE_WIDTH); }
 
 void spreadPilePositions(int width) {
-    const int g = (width - 25 - 25 - 7 * 122) / 6;
-    pileX[STOCK] = 25;
-    for (int i = 1; i <= 3; ++i) pileX[i] = g + 147 + 46 * (i - 1);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileX[p] = (g + 122) * (p - 1) + 25;
-    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileX[p] = (g + 122) * (p - 8) + 25;
+    const int g = (width - 2 * TABLE_MARGIN - 7 * CARD_WIDTH) / 6;
+    pileX[STOCK] = TABLE_MARGIN;
+    // The waste's three spots start one gap right of the stock, FAN_STEP apart.
+    for (int i = 1; i <= 3; ++i) pileX[i] = TABLE_MARGIN + CARD_WIDTH + g + FAN_STEP * (i - 1);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) pileX[p] = (g + CARD_WIDTH) * (p - 1) + TABLE_MARGIN;
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) pileX[p] = (g + CARD_WIDTH) * (p - COLUMN_1) + TABLE_MARGIN;
     setPileY();
 }
 
 void resetTableViewState() {
-    cardWidth = 122;
-    cardHeight = 164;
+    cardWidth = CARD_WIDTH;
+    cardHeight = CARD_HEIGHT;
     for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? FAN_STEP : 0;
     setPilePositions();
 }
@@ -162,13 +156,14 @@ void resetTableViewState() {
 
 void buildTable() {
     if (!tableImage) return;
-    const plat::Bitmap& felt = pictureList(0);
+    const plat::Bitmap& felt = pictureList(FELT_PICTURE);
     const int w = tableImage->width() > 0 ? tableImage->width() : felt.width();
     const int h = tableImage->height() > 0 ? tableImage->height() : felt.height();
     plat::Bitmap base(w, h, 0xFF000000u);
     base.copyFrom(felt, 0, 0);
-    base.drawBlended(pictureList(73), pileX[STOCK], pileY[STOCK]);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) base.drawBlended(pictureList(74 + p - FOUNDATION_1), pileX[p], pileY[p]);
+    base.drawBlended(pictureList(STOCK_PLACEHOLDER_PICTURE), pileX[STOCK], pileY[STOCK]);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) base.drawBlended(pictureList(FOUNDATION_PLACEHOLDER_PICTURE + p - FOUNDATION_1), pileX[p],
+                                                                   pileY[p]);
 
     RepaintHold hold;
     tableImage->setBase(std::move(base));

@@ -8,8 +8,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/layered_image.h"
+#include "view/geometry.h"
 
-constexpr int PICTURE_COUNT = 190;
 extern int32_t cardWidth;   // 122
 extern int32_t cardHeight;  // 164
 
@@ -54,8 +54,8 @@ plat::RectF cardRect(int c);                // its rectangle (empty without a ta
 void setCardRect(int c, const plat::RectF& r);
 void showCardPicture(int c);                // its sprite shows cardPicture(c)
 void repaintTable();
-int tableWidth();   // of the table image; 1024 without one
-int tableHeight();  // of the table image; 698 without one
+int tableWidth();   // of the table image; TABLE_WIDTH without one
+int tableHeight();  // of the table image; TABLE_HEIGHT without one
 
 // Holds the table's repainting for a scope; the last release repaints what changed.
 class RepaintHold {

@@ -15,7 +15,8 @@
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "shell/app.h"
-#include "shell/sounds.h"
+#include "shell/reset.h"
+#include "view/sounds.h"
 #include "shell/startup.h"
 
 class AppTest : public ::testing::Test {
@@ -35,7 +36,7 @@ protected:
         const char* assets = std::getenv("TARVO_TEST_ASSET_DIR");
         ASSERT_NE(assets, nullptr) << "TARVO_TEST_ASSET_DIR must name the generated assets";
         plat::setAssetFolder(assets);
-        clearSoundRequests();
+        resetAllModules();
     }
 
     void TearDown() override {

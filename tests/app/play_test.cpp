@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "app_harness.h"
-#include "engine/deal.h"
+#include "view/deal_animation.h"
 #include "engine/random.h"
 #include "engine/rules.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
+#include "view/geometry.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ struct Point {
 // Window point at the middle of card c's sprite.
 Point centreOf(int c) {
     const plat::RectF r = tableImage->sprite(cardTable[c].layer).rect;
-    return {int(r.left + 61), int(r.top + 30) + 70};
+    return {int(r.left + 61), int(r.top + 30) + TOOLBAR_HEIGHT};
 }
 
 // Window point of pile p's spot (where its next face-up card would go).
 Point spotOf(int p) {
     const int k = isColumn(p) ? faceUpCount(p) : 0;
-    return {pileX[p] + 61, pileY[p] + k * fanOffset[p] + 30 + 70};
+    return {pileX[p] + 61, pileY[p] + k * fanOffset[p] + 30 + TOOLBAR_HEIGHT};
 }
 
 class PlayTest : public AppTest {
@@ -107,7 +108,7 @@ TEST_F(PlayTest, ClickingTheStockDrawsThreeAndTheEmptyStockTurnsTheWasteBack) {
     while (pileCount[STOCK] > 0) click(plat::MouseButton::Left, centreOf(topCard(STOCK)));
     EXPECT_EQ(pileCount[WASTE] + pileCount[WASTE_2] + pileCount[WASTE_3], 24);
     // The empty stock spot turns the waste back, the first card drawn on top again.
-    click(plat::MouseButton::Left, {pileX[STOCK] + 61, pileY[STOCK] + 80 + 70});
+    click(plat::MouseButton::Left, {pileX[STOCK] + 61, pileY[STOCK] + 80 + TOOLBAR_HEIGHT});
     EXPECT_EQ(pileCount[STOCK], 24);
     EXPECT_EQ(topCard(STOCK), first);
     EXPECT_EQ(recycleCount, 1);
@@ -176,7 +177,7 @@ TEST_F(PlayTest, APressDuringTheDealIsIgnored) {
     TForm1->injectChar(13);
     run(700);  // shuffled, dealing
     ASSERT_TRUE(dealRunning());
-    const Point stock{pileX[STOCK] + 61, pileY[STOCK] + 30 + 70};
+    const Point stock{pileX[STOCK] + 61, pileY[STOCK] + 30 + TOOLBAR_HEIGHT};
     TForm1->injectMouseDown(plat::MouseButton::Left, stock.x, stock.y);
     run(20);
     TForm1->injectMouseUp(plat::MouseButton::Left, stock.x, stock.y);

@@ -3,9 +3,10 @@
 #include <fstream>
 
 #include "app_harness.h"
-#include "engine/deal.h"
+#include "view/deal_animation.h"
 #include "view/celebration.h"
 #include "view/table_view.h"
+#include "view/geometry.h"
 
 namespace {
 
@@ -24,16 +25,16 @@ TEST_F(AppTest, SplashThenPlayingWindowOnA1280x1024Screen) {
     EXPECT_FALSE(Timer2.enabled());
 
     run(250);
-    EXPECT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
     EXPECT_EQ(TForm1->clientHeight(), 768);
     EXPECT_EQ(TForm1->left(), 128);
     EXPECT_EQ(TForm1->top(), 100);
     EXPECT_FALSE(Image1->visible());
     EXPECT_TRUE(Panel1->visible());
     EXPECT_TRUE(Image321->visible());
-    EXPECT_EQ(Image321->top(), 70);
-    EXPECT_EQ(Image321->width(), 1024);
-    EXPECT_EQ(Image321->height(), 698);
+    EXPECT_EQ(Image321->top(), TOOLBAR_HEIGHT);
+    EXPECT_EQ(Image321->width(), TABLE_WIDTH);
+    EXPECT_EQ(Image321->height(), TABLE_HEIGHT);
     EXPECT_FALSE(Timer1.enabled());
     EXPECT_TRUE(Timer2.enabled());
     EXPECT_EQ(Timer2.interval(), 50);
@@ -81,8 +82,8 @@ TEST_F(AppTest, FirstStartGivesTheStartValuesAndAFaceDownPack) {
     int visible = 0;
     for (int i = 0; i < 52; ++i) {
         const plat::RectF r = tableImage->sprite(i).rect;
-        EXPECT_DOUBLE_EQ(r.width(), 122);
-        EXPECT_DOUBLE_EQ(r.height(), 164);
+        EXPECT_DOUBLE_EQ(r.width(), CARD_WIDTH);
+        EXPECT_DOUBLE_EQ(r.height(), CARD_HEIGHT);
         if (r.top == -200) continue;
         ++visible;
         EXPECT_EQ((51 - i) % 4, 0);
@@ -99,10 +100,10 @@ TEST_F(AppTest, FirstStartGivesTheStartValuesAndAFaceDownPack) {
 TEST_F(AppTest, TableIgnoresClicksBeforeTheFirstGame) {
     startPlaying();
     const plat::RectF before = tableImage->sprite(51).rect;
-    TForm1->injectMouseMove(80, 70 + 90);
-    TForm1->injectMouseDown(plat::MouseButton::Left, 80, 70 + 90);
+    TForm1->injectMouseMove(80, TOOLBAR_HEIGHT + 90);
+    TForm1->injectMouseDown(plat::MouseButton::Left, 80, TOOLBAR_HEIGHT + 90);
     run(100);
-    TForm1->injectMouseUp(plat::MouseButton::Left, 80, 70 + 90);
+    TForm1->injectMouseUp(plat::MouseButton::Left, 80, TOOLBAR_HEIGHT + 90);
     run(500);
     EXPECT_EQ(pileCount[STOCK], 52);
     EXPECT_EQ(pileCount[WASTE], 0);

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "app_harness.h"
+#include "controls/toolbar.h"
 #include "engine/deal.h"
+#include "shell/deal_file.h"
 #include "engine/rules.h"
 #include "engine/scoring.h"
 #include "view/celebration.h"

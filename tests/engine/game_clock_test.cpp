@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/game_clock.h"
-#include "game_fixture.h"
+#include "tests/common/game_fixture.h"
 #include "platform/event_loop.h"
 #include "shell/game_timer.h"
 #include "view/celebration.h"

@@ -1,6 +1,6 @@
 // The move rules and the actions of a press, a drop, a draw and turning the waste back.
 #include "engine/rules.h"
-#include "game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 using plat::MouseButton;

@@ -1,6 +1,6 @@
 // The score module's own pieces: the game mode and the time text.
 #include "engine/rules.h"
-#include "game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 

@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "view_fixture.h"
+#include "view/geometry.h"
 
 using namespace viewtest;
 namespace fs = std::filesystem;
@@ -30,16 +31,16 @@ std::vector<PileSpec> standardDeal() {
 void expectAt(const plat::RectF& r, double x, double y) {
     EXPECT_DOUBLE_EQ(r.left, x);
     EXPECT_DOUBLE_EQ(r.top, y);
-    EXPECT_DOUBLE_EQ(r.width(), 122);
-    EXPECT_DOUBLE_EQ(r.height(), 164);
+    EXPECT_DOUBLE_EQ(r.width(), CARD_WIDTH);
+    EXPECT_DOUBLE_EQ(r.height(), CARD_HEIGHT);
 }
 
 // The base picture over r equals the felt with `picture` blended at r's corner.
 void expectBaseShows(const plat::Bitmap& base, int picture, int x, int y) {
     plat::Bitmap expected = pictureList(0);
     expected.drawBlended(pictureList(picture), x, y);
-    for (int py = y; py < y + 164; ++py)
-        for (int px = x; px < x + 122; ++px)
+    for (int py = y; py < y + CARD_HEIGHT; ++py)
+        for (int px = x; px < x + CARD_WIDTH; ++px)
             ASSERT_EQ(base.pixel(px, py), expected.pixel(px, py)) << "picture " << picture << " at " << px << "," << py;
 }
 
@@ -60,10 +61,10 @@ TEST_F(ViewTest, BuildTableStacksThePackOnTheStockAndDrawsThePlaceholders) {
     expectAt(image.sprite(51).rect, 25, 17);
     expectAt(image.sprite(3).rect, 37, 5);  // the lowest visible back
 
-    ASSERT_EQ(image.width(), 1024);
-    ASSERT_EQ(image.height(), 698);
-    expectBaseShows(image.base(), 73, 25, 17);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) expectBaseShows(image.base(), 74 + p - FOUNDATION_1, pileX[p], 17);
+    ASSERT_EQ(image.width(), TABLE_WIDTH);
+    ASSERT_EQ(image.height(), TABLE_HEIGHT);
+    expectBaseShows(image.base(), STOCK_PLACEHOLDER_PICTURE, 25, 17);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) expectBaseShows(image.base(), FOUNDATION_PLACEHOLDER_PICTURE + p - FOUNDATION_1, pileX[p], 17);
     EXPECT_EQ(image.base().pixel(600, 400), pictureList(0).pixel(600, 400));
     EXPECT_EQ(plat::alphaOf(image.base().pixel(0, 0)), 255);
 }
@@ -190,7 +191,7 @@ TEST_F(ViewTest, FitColumnSqueezesLongFansToTheTableBottom) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.faceDown << " down, " << k.faceUp << " up, table " << k.height);
-        image.setSize(1024, k.height);
+        image.setSize(TABLE_WIDTH, k.height);
         std::vector<int> cards;
         for (int i = 1; i <= k.faceDown + k.faceUp; ++i) cards.push_back(i);
         deal({{COLUMN_2, cards, k.faceDown}});
@@ -271,7 +272,7 @@ TEST_F(ViewTest, SpreadPositionsShareTheExtraWidthBetweenTheColumns) {
     EXPECT_EQ(pileY[COLUMN_4], 200);
 
     // At 1024 the spread equals the normal coordinates.
-    spreadPilePositions(1024);
+    spreadPilePositions(TABLE_WIDTH);
     int32_t spreadX[15], spreadY[15];
     std::copy(pileX, pileX + 15, spreadX);
     std::copy(pileY, pileY + 15, spreadY);
@@ -286,9 +287,9 @@ TEST_F(ViewTest, SpreadPositionsShareTheExtraWidthBetweenTheColumns) {
 
 TEST_F(ViewTest, PictureListHasItsEmptyEntriesAndNamesAMissingFile) {
     for (int n : {63, 65, 66, 69, 70, 71, -1, 190}) EXPECT_TRUE(pictureList(n).empty()) << n;
-    EXPECT_EQ(pictureList(64).width(), 132);
-    EXPECT_EQ(pictureList(72).height(), 174);
-    EXPECT_EQ(pictureList(189).width(), 122);
+    EXPECT_EQ(pictureList(HIGHLIGHT_PICTURE).width(), GLOWING_WIDTH);
+    EXPECT_EQ(pictureList(SHADOW_PICTURE).height(), GLOWING_HEIGHT);
+    EXPECT_EQ(pictureList(PICTURE_COUNT - 1).width(), CARD_WIDTH);
 
     // A folder lacking 005.png: the error names it, and the loaded list stays as it was.
     const plat::Bitmap felt = pictureList(0);

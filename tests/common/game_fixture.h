@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/commands.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/deal.h"
@@ -16,57 +17,40 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
-#include "hand_position.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/ui_queue.h"
-#include "shell/sounds.h"
+#include "shell/deal_file.h"
+#include "shell/reset.h"
 #include "shell/startup.h"
+#include "tests/common/hand_position.h"
+#include "view/deal_animation.h"
 #include "view/celebration.h"
 #include "view/pointer.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 
 namespace gametest {
 
-using handpos::C;
-using handpos::card;
-using handpos::D;
-using handpos::H;
-using handpos::PileSpec;
-using handpos::S;
+using namespace handpos;
 
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::clock::useVirtual(true);
         plat::scriptMessageBoxes(true);
-        plat::clearShownMessageBoxes();
         tableImage = nullptr;
-        resetModelState();
-        resetTableViewState();
-        resetPointerState();
-        resetUndoState();
-        resetScoringState();
-        resetCelebrationState();
-        resetDealState();
-        resetSolverState();
-        resetToolbarState();
-        noMoreMoves = nextNoMoreMoves = 0;  // no search threads unless a test starts them
         folder = std::filesystem::temp_directory_path() /
                  ("tarvo-engine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(folder);
         dataFolder = folder.string() + "/";
-        gameName = "Tarvo Solitaire";
-        setRandomSeam(nullptr);
+        restart();
         randomSeed(20240601);
-        clearSoundRequests();
     }
 
     void TearDown() override {
-        Timer4.setEnabled(false);
-        setRandomSeam(nullptr);
-        resetSolverState();
+        resetAllModules();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -90,12 +74,10 @@ protected:
         gameInProgress = 1;
     }
 
-    // Start values again, for the next case of a table of cases.
+    // Start values again (also for the next case of a table of cases); the data folder stays.
     static void restart() {
-        resetModelState();
-        resetDealState();
-        noMoreMoves = nextNoMoreMoves = 0;
-        clearSoundRequests();
+        resetAllModules();
+        noMoreMoves = nextNoMoreMoves = 0;  // no search threads unless a test starts them
         plat::clearShownMessageBoxes();
     }
 

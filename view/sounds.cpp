@@ -1,4 +1,4 @@
-#include "shell/sounds.h"
+#include "view/sounds.h"
 
 #include <memory>
 #include <vector>
@@ -46,3 +46,5 @@ void playSound(Sound s) {
 
 const std::vector<Sound>& soundRequests() { return requests; }
 void clearSoundRequests() { requests.clear(); }
+
+void resetSoundState() { clearSoundRequests(); }

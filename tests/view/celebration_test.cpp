@@ -5,8 +5,10 @@
 #include <numbers>
 #include <random>
 
+#include "controls/commands.h"
 #include "engine/random.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 #include "view_fixture.h"
 
 using namespace viewtest;

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "view/pointer.h"
 #include "view_fixture.h"
+#include "view/geometry.h"
 
 using namespace viewtest;
 using plat::MouseButton;
@@ -115,7 +116,7 @@ protected:
     }
 };
 
-plat::RectF cardAt(double x, double y) { return {x, y, x + 122, y + 164}; }
+plat::RectF cardAt(double x, double y) { return {x, y, x + CARD_WIDTH, y + CARD_HEIGHT}; }
 
 }  // namespace
 
@@ -177,8 +178,8 @@ TEST_F(PointerTest, DraggedRunStaysWithinTheTopAndSides) {
         SCOPED_TRACE(testing::Message() << s.x << "," << s.y);
         move(s.x, s.y);
         EXPECT_EQ(rectOf(NINE_H), cardAt(s.left, s.top));
-        EXPECT_EQ(rectOf(EIGHT_S), cardAt(s.left, s.top + 46));
-        EXPECT_EQ(image.sprite(52).rect, (plat::RectF{s.left, s.top, s.left + 132, s.top + 220}));
+        EXPECT_EQ(rectOf(EIGHT_S), cardAt(s.left, s.top + FAN_STEP));
+        EXPECT_EQ(image.sprite(52).rect, (plat::RectF{s.left, s.top, s.left + GLOWING_WIDTH, s.top + GLOWING_HEIGHT + FAN_STEP}));
         EXPECT_EQ(dragX, s.x);
         EXPECT_EQ(dragY, s.y);
     }
@@ -257,12 +258,12 @@ TEST_F(PointerTest, ShadowFollowsTheRunWithItsHeight) {
         int height;
     };
     const Case cases[] = {
-        {"one card", position(), EIGHT_S, 174},
+        {"one card", position(), EIGHT_S, GLOWING_HEIGHT},
         {"two cards", position(), NINE_H, 220},
-        {"six cards", {{COLUMN_1, {1, 2, 3, 4, 5, 6}}}, 1, 5 * 46 + 174},
-        {"thirteen squeezed", {{COLUMN_1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}}, 1, 12 * 27 + 174},
+        {"six cards", {{COLUMN_1, {1, 2, 3, 4, 5, 6}}}, 1, 5 * FAN_STEP + GLOWING_HEIGHT},
+        {"thirteen squeezed", {{COLUMN_1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}}, 1, 12 * 27 + GLOWING_HEIGHT},
     };
-    const plat::Bitmap& source = pictureList(72);
+    const plat::Bitmap& source = pictureList(SHADOW_PICTURE);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         restart(k.deal);
@@ -272,15 +273,15 @@ TEST_F(PointerTest, ShadowFollowsTheRunWithItsHeight) {
         ASSERT_EQ(image.count(), 53);
         EXPECT_EQ(shadowHeight, k.height);
         const plat::RectF bottom = rectOf(k.card);
-        EXPECT_EQ(image.sprite(52).rect, (plat::RectF{bottom.left, bottom.top, bottom.left + 132, bottom.top + k.height}));
+        EXPECT_EQ(image.sprite(52).rect, (plat::RectF{bottom.left, bottom.top, bottom.left + GLOWING_WIDTH, bottom.top + k.height}));
 
         // Top and bottom 20 rows as in the picture, the middle rows 20..119 repeated in between.
         const plat::Bitmap& shadowPicture = image.sprite(52).picture;
-        ASSERT_EQ(shadowPicture.width(), 132);
+        ASSERT_EQ(shadowPicture.width(), GLOWING_WIDTH);
         ASSERT_EQ(shadowPicture.height(), k.height);
         for (int y = 0; y < k.height; ++y) {
             const int from = y < 20 ? y : y >= k.height - 20 ? 154 + y - (k.height - 20) : 20 + (y - 20) % 100;
-            for (int x = 0; x < 132; ++x)
+            for (int x = 0; x < GLOWING_WIDTH; ++x)
                 ASSERT_EQ(shadowPicture.pixel(x, y), source.pixel(x, from)) << "row " << y << " column " << x;
         }
 
@@ -314,8 +315,8 @@ TEST_F(PointerTest, HoverHighlightsUsableCardsOnly) {
     EXPECT_EQ(highlightLayer, cardTable[EIGHT_S].layer);
     EXPECT_EQ(rectOf(EIGHT_S), (plat::RectF{home.left - 5, home.top - 5, home.right + 5, home.bottom + 5}));
     const plat::Bitmap& lit = image.sprite(highlightLayer).picture;
-    ASSERT_EQ(lit.width(), 132);
-    ASSERT_EQ(lit.height(), 174);
+    ASSERT_EQ(lit.width(), GLOWING_WIDTH);
+    ASSERT_EQ(lit.height(), GLOWING_HEIGHT);
     const plat::Bitmap& face = pictureList(cardPicture(EIGHT_S));
     EXPECT_EQ(lit.pixel(65, 85), face.pixel(60, 80));
     EXPECT_EQ(busy, 0);
@@ -345,7 +346,7 @@ TEST_F(PointerTest, HoverHighlightsUsableCardsOnly) {
         {"waste top", 220, 60, KC, true},
         {"face-up card under another", grip(NINE_H).first, grip(NINE_H).second, NINE_H, true},
         {"face-down middle card", col6 + 123, 300, SEVEN_D, false},
-        {"face-down card under the ace", col5 + 122, 300, FIVE_D, false},
+        {"face-down card under the ace", col5 + CARD_WIDTH, 300, FIVE_D, false},
         {"face-up column top", grip(TEN_D).first, grip(TEN_D).second, TEN_D, true},
     };
     for (const Case& k : cases) {
@@ -446,14 +447,14 @@ TEST_F(PointerTest, RefreshHoverUsesThePointersPlaceOnTheTable) {
 
     plat::Window window("hover");
     const auto [px, py] = grip(EIGHT_S);
-    window.injectMouseMove(px, py + 70);  // the table lies 70 pixels below the window's top
+    window.injectMouseMove(px, py + TOOLBAR_HEIGHT);  // the table lies below the title bar
     plat::processEvents();
     refreshHover();
     EXPECT_EQ(highlightShown, 1);
     EXPECT_EQ(highlightLayer, cardTable[EIGHT_S].layer);
 
     // Over no card it leaves things as they are.
-    window.injectMouseMove(1000, 650 + 70);
+    window.injectMouseMove(1000, 650 + TOOLBAR_HEIGHT);
     plat::processEvents();
     refreshHover();
     EXPECT_EQ(highlightShown, 1);

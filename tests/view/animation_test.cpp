@@ -9,6 +9,7 @@
 #include "platform/event_loop.h"
 #include "view/animation.h"
 #include "view_fixture.h"
+#include "view/geometry.h"
 
 using namespace viewtest;
 
@@ -82,7 +83,7 @@ TEST_F(AnimationTest, FlipToPileTurnsHalfWayAndTravelsTheWholeDistance) {
     EXPECT_TRUE(faceShown[6]);
     const plat::RectF end = rectOf(c);
     EXPECT_NEAR(end.left, 167, 1e-9);
-    EXPECT_NEAR(end.width(), 122, 1e-9);
+    EXPECT_NEAR(end.width(), CARD_WIDTH, 1e-9);
     EXPECT_EQ(end.top, start.top);
     EXPECT_EQ(cardTable[c].layer, 51);
     EXPECT_EQ(ms, 12 * 12 + 10);
@@ -99,7 +100,7 @@ TEST_F(AnimationTest, GlidesEndOnTheirPile) {
     int64_t ms = timed([&] { glideToPile(c, COLUMN_2); });
     EXPECT_EQ(frames.size(), 12u);
     EXPECT_NEAR(rectOf(c).left, 167, 1e-9);
-    EXPECT_NEAR(rectOf(c).top, 200 + 2 * 46, 1e-9);
+    EXPECT_NEAR(rectOf(c).top, COLUMN_ROW_Y + 2 * FAN_STEP, 1e-9);
     EXPECT_EQ(cardTable[c].layer, 51);
     EXPECT_EQ(ms, 12 * 8);
 
@@ -181,7 +182,7 @@ TEST_F(AnimationTest, WithoutAnimationCardsArePlacedAtOnceWithAShortPause) {
         const int64_t ms = timed(k.run);
         EXPECT_EQ(ms, k.ms);
         EXPECT_EQ(frames.size(), 1u);
-        EXPECT_EQ(rectOf(k.card), (plat::RectF{k.x, k.y, k.x + 122, k.y + 164}));
+        EXPECT_EQ(rectOf(k.card), (plat::RectF{k.x, k.y, k.x + CARD_WIDTH, k.y + CARD_HEIGHT}));
         EXPECT_EQ(cardTable[k.card].layer, 51);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A table with real sprites for the view's tests: a 1024 x 698 layered image with the generated
+// A table with real sprites for the view's tests: a TABLE_WIDTH x TABLE_HEIGHT layered image with the generated
 // pictures, built as at start-up, every module's state at its start value, the virtual clock on and
 // no background search.
 #include <gtest/gtest.h>
@@ -9,29 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "engine/deal.h"
 #include "engine/scoring.h"
-#include "engine/solver.h"
-#include "engine/undo.h"
-#include "hand_position.h"
 #include "platform/clock.h"
 #include "platform/layered_image.h"
-#include "shell/sounds.h"
+#include "shell/reset.h"
+#include "tests/common/hand_position.h"
 #include "view/celebration.h"
 #include "view/pointer.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
 
 namespace viewtest {
 
-using handpos::C;
-using handpos::card;
-using handpos::D;
-using handpos::H;
-using handpos::PileSpec;
-using handpos::S;
+using namespace handpos;
 
 inline std::string assetDir() {
     const char* dir = std::getenv("TARVO_TEST_ASSET_DIR");
@@ -50,26 +41,16 @@ protected:
 
     void SetUp() override {
         plat::clock::useVirtual(true);
-        resetModelState();
-        resetTableViewState();
-        resetPointerState();
-        resetUndoState();
-        resetScoringState();
-        resetCelebrationState();
-        resetDealState();
-        resetWindowSizeState();
-        resetSolverState();
-        resetToolbarState();
+        resetAllModules();
         noMoreMoves = nextNoMoreMoves = 0;  // no search threads: the view's tests look at the table
-        image.setSize(1024, 698);
+        image.setSize(TABLE_WIDTH, TABLE_HEIGHT);
         tableImage = &image;
         buildTable();
         for (int i = 0; i < 52; ++i) spriteFace[image.sprite(i).id] = cardTable[i + 1].face;
-        clearSoundRequests();
     }
 
     void TearDown() override {
-        resetSolverState();  // stops and waits for a search a test may have started
+        resetAllModules();  // stops and waits for a search a test may have started
         tableImage = nullptr;
     }
 

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 
-#include "engine/deal.h"
+#include "controls/commands.h"
+#include "view/deal_animation.h"
 #include "shell/startup.h"
 #include "view_fixture.h"
+#include "view/geometry.h"
 
 using namespace viewtest;
 
@@ -33,7 +35,7 @@ TEST_F(ViewTest, DealPutsEverySpriteOnItsCardsSpot) {
                     EXPECT_EQ(r.left, variant ? pileX[col] : pileX[col] + n - i) << "column " << col << " card " << i;
                     EXPECT_EQ(r.top, variant ? pileY[col] + (i - 1) * fanOffset[col] : pileY[col] - (n - i))
                         << "column " << col << " card " << i;
-                    EXPECT_EQ(r.width(), 122);
+                    EXPECT_EQ(r.width(), CARD_WIDTH);
                 }
             }
             const int n = pileCount[STOCK];

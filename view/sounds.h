@@ -17,3 +17,5 @@ const char* soundName(Sound s);
 // again, so this is what the game asked for rather than what was heard).
 const std::vector<Sound>& soundRequests();
 void clearSoundRequests();
+// Start values: the log of requests emptied.
+void resetSoundState();

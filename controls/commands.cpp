@@ -1,0 +1,90 @@
+#include "controls/commands.h"
+
+#include "controls/toolbar.h"
+#include "engine/card_table.h"
+#include "engine/deal.h"
+#include "engine/game_clock.h"
+#include "engine/scoring.h"
+#include "engine/solver.h"
+#include "engine/undo.h"
+#include "platform/clock.h"
+#include "platform/event_loop.h"
+#include "shell/deal_file.h"
+#include "shell/stats_file.h"
+#include "view/animation.h"
+#include "view/celebration.h"
+#include "view/deal_animation.h"
+#include "view/geometry.h"
+#include "view/sounds.h"
+#include "view/table_view.h"
+
+namespace {
+
+// New game and Game replay: the same sequence, with the pack shuffled and stored or read back.
+void startGame(bool replay) {
+    pressReady = 1;
+    setButtonState(replay ? 4 : 3, 0);
+    if (panelOpen || busy || dragging) return;
+    if (replay && !(gameInProgress && replayAvailable)) return;
+
+    busy = 1;
+    hideNoMoreMoves();
+    // The search works on its own copy of the table; wait for it before the table changes.
+    while (solverRunning)
+        if (!plat::waitAndProcess(10)) plat::clock::sleepMs(1);
+    clearSearchResult();
+
+    if (!replay) replayAvailable = 1;
+    resetGameTitle();
+    // A won game's celebration freezes, and its aces go half a second later.
+    stopCelebration(500);
+
+    // Counted in the abandoned game's own mode, before the new mode is taken over.
+    if (countAbandonedGame()) salvaredat();
+
+    drawOne = nextDrawOne;
+    thoughtful = nextThoughtful;
+    clearSearchResult();
+    setInfoColour(INFO_COLOUR);
+    dragging = 0;
+    winBonus = START_WIN_BONUS;
+    gameInProgress = 1;
+    recycleCount = 0;
+    for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? FAN_STEP : 0;
+    startGameClock();
+    for (int m = 0; m < 4; ++m) gameScore[m] = gameSeconds[m] = 0;
+    show_time();
+    show_score();
+
+    resetCardTable();
+    gatherToStock();
+    stackPack();
+
+    if (soundfx) {
+        playSound(Sound::shuffle);
+        delay(200);
+    }
+    delay(animation ? 175 : 225);
+
+    if (replay) {
+        readDealFile();
+    } else {
+        shuffleDeck();
+        writeDealFile();
+    }
+    dealTableau();
+    layoutStock();
+    startDealAnimation();
+}
+
+}  // namespace
+
+void Image37MouseUp() { startGame(false); }
+
+void Image40MouseUp() { startGame(true); }
+
+void Image46MouseUp() { undoLastMove(); }
+
+void toggleAutoplay() {
+    // The auto-play switch lands with auto-play itself.
+}

@@ -1,0 +1,36 @@
+#include "shell/reset.h"
+
+#include "controls/toolbar.h"
+#include "engine/card_table.h"
+#include "engine/random.h"
+#include "engine/scoring.h"
+#include "engine/solver.h"
+#include "engine/undo.h"
+#include "shell/deal_file.h"
+#include "shell/startup.h"
+#include "view/animation.h"
+#include "view/celebration.h"
+#include "view/deal_animation.h"
+#include "view/pointer.h"
+#include "view/sounds.h"
+#include "view/table_view.h"
+#include "view/window_size.h"
+
+void resetAllModules() {
+    // The search first: a worker still running is stopped before the table it copied changes.
+    resetSolverState();
+    resetModelState();
+    resetRandomState();
+    resetScoringState();
+    resetUndoState();
+    resetTableViewState();
+    resetAnimationState();
+    resetPointerState();
+    resetDealAnimationState();
+    resetCelebrationState();
+    resetWindowSizeState();
+    resetSoundState();
+    resetToolbarState();
+    resetDealFileState();
+    resetStartupState();
+}
