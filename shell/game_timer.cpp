@@ -2,12 +2,12 @@
 
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
-#include "shell/deal_file.h"
 #include "engine/game_clock.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "platform/system.h"
 #include "shell/app.h"
+#include "shell/deal_file.h"
 #include "shell/startup.h"
 #include "shell/stats_file.h"
 #include "view/celebration.h"

@@ -19,6 +19,12 @@ namespace {
 constexpr int ACE_FACE[5] = {0, 1, 14, 27, 40};
 constexpr int INTERVAL_MS = 30;
 constexpr int DRIFT_LIMIT = 300;
+// Where the patterns stand on the table: the drift's start and the circle's centre, the pulse's two
+// rows (200 pixels apart, as its columns are), the circle's radius and the drift's top bound.
+constexpr int CENTRE_Y = 296;
+constexpr int UPPER_ROW_Y = 246, LOWER_ROW_Y = 446;
+constexpr int RADIUS = 100;
+constexpr int DRIFT_TOP = 200;
 
 // The aces' sprite identities in the table image (0: none), so they are found whatever was added.
 int spriteId[5];
@@ -60,7 +66,7 @@ void driftStep() {
             do {
                 s.toX = Random(200) + s.fromX - 100;
                 s.toY = Random(100) + s.fromY - 50;
-            } while (!(s.toX >= 0 && s.toX <= w - cardWidth && s.toY >= 200 && s.toY <= h - cardHeight));
+            } while (!(s.toX >= 0 && s.toX <= w - cardWidth && s.toY >= DRIFT_TOP && s.toY <= h - cardHeight));
             s.step = 1;
         } else {
             ++s.step;
@@ -81,7 +87,7 @@ void circleStep() {
         WinSprite& s = winSprites[k];
         bounceDrift(s);
         const double a = s.angleStep * std::numbers::pi / 90;
-        placeAceAt(k, std::sin(a) * 100 + (s.drift + w / 2 - cardWidth / 2), 296 - std::cos(a) * 100);
+        placeAceAt(k, std::sin(a) * RADIUS + (s.drift + w / 2 - cardWidth / 2), CENTRE_Y - std::cos(a) * RADIUS);
     }
 }
 
@@ -101,7 +107,7 @@ void pulseStep() {
                 tableImage->setFilter(index, plat::Filter::Bilinear);
         const int cx = w / 2 + s.drift - cardWidth / 2;
         const int dx = k % 2 == 1 ? -100 : 100;
-        const int base = k <= 2 ? 246 : 446;
+        const int base = k <= 2 ? UPPER_ROW_Y : LOWER_ROW_Y;
         placeAce(k, {double(cx + dx - s.zoom), double(base - s.zoom), double(cx + dx + pictureWidth(k) + s.zoom),
                      double(base + pictureHeight(k) + s.zoom)});
     }
@@ -113,14 +119,14 @@ void startPosition(int k, int& left, int& top) {
     const int x0 = w / 2 - cardWidth / 2;
     switch (celebrationStyle) {
         case 0:
-            left = x0, top = 296;
+            left = x0, top = CENTRE_Y;
             break;
         case 1:
-            left = x0, top = 196;
+            left = x0, top = CENTRE_Y - RADIUS;
             break;
         default:
             left = w / 2 + (k % 2 == 1 ? -100 : 100) - cardWidth / 2;
-            top = k <= 2 ? 246 : 446;
+            top = k <= 2 ? UPPER_ROW_Y : LOWER_ROW_Y;
             break;
     }
 }
@@ -137,7 +143,7 @@ void startCelebration() {
             case 0:
                 s.step = 0;
                 s.fromX = x0;
-                s.fromY = 296;
+                s.fromY = CENTRE_Y;
                 s.toX = s.fromX + Random(50) - 25;
                 s.toY = s.fromY + Random(30) - 15;
                 break;
