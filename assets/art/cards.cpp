@@ -131,13 +131,13 @@ void drawIndex(cairo_t* cr, int deck, const Design& d, int suit, int rank) {
         cairo_fill(cr);
         fillSuit(cr, suit, 11.5, 29, 11, c);
     } else if (deck == 2) {
-        Font f = rankFont(2, rank, 25);
-        textPathCentred(cr, f, text, 17.5, 17.5);
+        // Rank over suit, both within the top 46 pixels that a fanned column leaves showing; a
+        // mark anywhere else along the top would read as one more pip.
+        Font f = rankFont(2, rank, 22);
+        textPathCentred(cr, f, text, 17.5, 15.5);
         setColour(cr, c);
         cairo_fill(cr);
-        fillSuit(cr, suit, 17.5, 43, 18, c);
-        // A second suit across the top, for cards fanned downwards.
-        fillSuit(cr, suit, 104, 15, 15, c);
+        fillSuit(cr, suit, 17.5, 36.5, 15, c);
     } else {
         roundedRect(cr, 4, 4, 24, 45, 5);
         setColour(cr, c);

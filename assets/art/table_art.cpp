@@ -143,27 +143,17 @@ Canvas hoverHighlight() {
 }
 
 Canvas dragShadow() {
+    // The lifted card's outline moved down and right and softened only a little: a dense edge
+    // hugging the card reads as a shadow on the felt, where a wide faint halo is lost in its grain.
     Canvas shape(CARD_W + 10, CARD_H + 10);
-    roundedRect(shape.cr(), 5, 5, CARD_W, CARD_H, 7);
+    roundedRect(shape.cr(), 5, 6, CARD_W, CARD_H, 7);
     setColour(shape.cr(), {0, 0, 0});
     cairo_fill(shape.cr());
-    Canvas c = shadowOf(shape, {0, 0, 0}, 1.0, 6);
+    Canvas c = shadowOf(shape, {0, 0, 0}, 0.78, 4);
     // Nothing over the card itself: the shadow only falls beside and below it.
     cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(c.cr(), 0, 0, CARD_W, CARD_H);
     cairo_fill(c.cr());
-    cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
-    // Scale so the darkest point is alpha 100.
-    c.flush();
-    uint32_t peak = 1;
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x) peak = std::max(peak, c.row(y)[x] >> 24);
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x) {
-            uint32_t a = (c.row(y)[x] >> 24) * 100 / peak;
-            c.row(y)[x] = a << 24;
-        }
-    c.markDirty();
     return c;
 }
 

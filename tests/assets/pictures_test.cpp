@@ -199,20 +199,39 @@ TEST(Pictures, DragShadowLiesOnlyBesideAndBelowTheCard) {
     Picture p = load(numbered(72));
     ASSERT_EQ(p.w, 132);
     ASSERT_EQ(p.h, 174);
-    int covered = 0, peak = 0;
+    int covered = 0;
     for (int y = 0; y < 164; ++y)
         for (int x = 0; x < 122; ++x) covered += p.alpha(x, y) != 0;
     EXPECT_EQ(covered, 0) << "the card's own area must stay fully transparent";
-    for (int y = 0; y < 174; ++y)
-        for (int x = 0; x < 132; ++x) peak = std::max<int>(peak, p.alpha(x, y));
-    EXPECT_GE(peak, 70);
-    EXPECT_LE(peak, 130);
-    // Both strips carry shadow next to the card.
-    EXPECT_GT(p.alpha(123, 87), 30);
-    EXPECT_GT(p.alpha(61, 165), 30);
     // Longer runs repeat rows 20..119 between the top and bottom pieces, so those rows must agree.
     for (int y = 20; y <= 153; ++y)
         for (int x = 122; x < 132; ++x) ASSERT_NEAR(p.alpha(x, y), p.alpha(x, 87), 2) << "row " << y << " column " << x;
+}
+
+// The shadow must read on the felt: close to the card it darkens the felt by more than half, it
+// fades out before the picture's edge (no cut line), and light from the top left leaves the top of
+// the right strip and the left of the bottom strip lighter than their middles.
+TEST(Pictures, DragShadowReadsAsAShadowOnTheFelt) {
+    Picture p = load(numbered(72));
+    Picture felt = load(numbered(0));
+    ASSERT_EQ(p.w, 132);
+    ASSERT_FALSE(felt.px.empty());
+    const double feltLum = felt.meanLuminance();
+    struct Point {
+        const char* where;
+        int x, y;
+    };
+    for (const Point& at : {Point{"beside the card", 123, 87}, Point{"below the card", 61, 165}}) {
+        SCOPED_TRACE(at.where);
+        const double shaded = feltLum * (1 - p.alpha(at.x, at.y) / 255.0);
+        EXPECT_LT(shaded, feltLum * 0.5);
+    }
+    for (const Point& at : {Point{"right edge", 131, 87}, Point{"bottom edge", 61, 173}}) {
+        SCOPED_TRACE(at.where);
+        EXPECT_LE(p.alpha(at.x, at.y), 25);
+    }
+    EXPECT_LT(p.alpha(123, 3), p.alpha(123, 87) / 2);
+    EXPECT_LT(p.alpha(2, 165), p.alpha(61, 165) / 2);
 }
 
 TEST(Pictures, HoverHighlightIsAWhiteCardInAYellowGlow) {
@@ -257,6 +276,29 @@ TEST(Pictures, EveryCardDiffersFromEveryOtherInItsDeckAndAcrossDesigns) {
             for (int e = d + 1; e < 3; ++e)
                 EXPECT_GT(difference(decks[d][f], decks[e][f]), 4.0)
                     << "face " << f + 1 << " looks alike in designs " << d + 1 << " and " << e + 1;
+}
+
+// Deck Two's index (rank over suit) lies wholly in the top 46 pixels a fanned column leaves
+// showing, and nothing else along the top can be taken for one more pip beside it.
+TEST(Pictures, DeckTwoIndexFitsTheFanAndStandsAlone) {
+    auto inkIn = [](const Picture& p, int x0, int y0, int x1, int y1) {
+        int ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink += p.luminance(x, y) < 200;
+        return ink;
+    };
+    for (int face = 1; face <= 52; ++face) {
+        const int rank = (face - 1) % 13 + 1;
+        SCOPED_TRACE("picture " + std::to_string(85 + face));
+        Picture p = load(numbered(85 + face));
+        ASSERT_EQ(p.w, 122);
+        EXPECT_GT(inkIn(p, 4, 4, 30, 27), 20) << "rank";
+        EXPECT_GT(inkIn(p, 4, 29, 30, 46), 20) << "suit of the index";
+        EXPECT_EQ(inkIn(p, 3, 47, 30, 58), 0) << "index below the fan step";
+        if (rank <= 10) {
+            EXPECT_EQ(inkIn(p, 92, 3, 119, 50), 0) << "mark at the top right";
+        }
+    }
 }
 
 TEST(Pictures, SixteenDistinctBacks) {
