@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
             save(art::button(n, true), "button_" + std::to_string(n) + "_lit.png");
         }
         save(art::versionIcon(), "version.png");
+        save(art::appIcon(64), "icon.png");  // the window's own icon (taskbar, window switcher)
         save(art::noMoreMoves(), "nmm.png");
         save(panel, "panel.png");
         save(art::checkPicture(true), "sel.png");

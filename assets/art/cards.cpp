@@ -299,13 +299,16 @@ void paperFinish(cairo_t* cr, const Design& d) {
     cairo_restore(cr);
 }
 
-Canvas blankBase(const Design& d) {
-    Canvas c(CARD_W, CARD_H);
-    cairo_t* cr = c.cr();
+void drawPaper(cairo_t* cr, const Design& d) {
     cardOutline(cr, d.radius);
     setColour(cr, d.paper);
     cairo_fill(cr);
     paperFinish(cr, d);
+}
+
+Canvas blankBase(const Design& d) {
+    Canvas c(CARD_W, CARD_H);
+    drawPaper(c.cr(), d);
     return c;
 }
 
@@ -320,16 +323,20 @@ void drawBorder(cairo_t* cr, const Design& d) {
 
 void cardOutline(cairo_t* cr, double radius) { roundedRect(cr, 0.5, 0.5, CARD_W - 1, CARD_H - 1, radius); }
 
-Canvas cardFace(int deck, int suit, int rank) {
+void drawCardFace(cairo_t* cr, int deck, int suit, int rank) {
     const Design& d = design(deck);
-    Canvas c = blankBase(d);
-    cairo_t* cr = c.cr();
+    drawPaper(cr, d);
     if (rank == 1) drawAce(cr, deck, d, suit);
     else if (rank <= 10) drawPips(cr, d, suit, rank);
     else if (deck == 3) drawDeckThreeCourt(cr, d, suit, rank);
     else drawCourtFrame(cr, deck, d, suit, rank);
     bothEnds(cr, [&] { drawIndex(cr, deck, d, suit, rank); });
     drawBorder(cr, d);
+}
+
+Canvas cardFace(int deck, int suit, int rank) {
+    Canvas c(CARD_W, CARD_H);
+    drawCardFace(c.cr(), deck, suit, rank);
     return c;
 }
 

@@ -13,6 +13,8 @@ void cardOutline(cairo_t* cr, double radius);
 // deck 1 "Deck One" (classic), 2 "Deck Two" (large indices), 3 "Deck Three" (four colours);
 // suit 0 diamonds, 1 clubs, 2 hearts, 3 spades; rank 1 ace .. 13 king.
 Canvas cardFace(int deck, int suit, int rank);
+// The same face drawn into any cairo context (a vector one too), in card units: 0..122 x 0..164.
+void drawCardFace(cairo_t* cr, int deck, int suit, int rank);
 
 // Backs 0..15: the first set of eight (pictures 1..8), then the second (pictures 78..85).
 constexpr int BACK_COUNT = 16;

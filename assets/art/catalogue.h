@@ -40,7 +40,7 @@ inline std::vector<WindowArt> windowArtList() {
                                    {"version.png", {23, 23}},  {"nmm.png", {225, 16}},
                                    {"panel.png", {696, 511}},  {"sel.png", {22, 22}},
                                    {"notsel.png", {22, 22}},   {"action_post.png", {22, 22}},
-                                   {"action_reset.png", {22, 22}}};
+                                   {"action_reset.png", {22, 22}}, {"icon.png", {64, 64}}};
     for (int n : BUTTON_NUMBERS) {
         int s = buttonSize(n);
         list.push_back({"button_" + std::to_string(n) + ".png", {s, s}});

@@ -1,7 +1,9 @@
 #include "art/window_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "art/cards.h"
 #include "art/suits.h"
@@ -311,6 +313,14 @@ void rowGrain(Canvas& c, uint64_t seed, double amount) {
     c.markDirty();
 }
 
+// The splash's fan of the four aces, which the application's icon shows too: card i (0..3) turned
+// about a pivot 62 pixels below the cards' lower edges.
+constexpr int FAN_SUITS[4] = {CLUBS, DIAMONDS, HEARTS, SPADES};
+void toFanCard(cairo_t* cr, int i) {
+    cairo_rotate(cr, (i - 1.5) * 0.3);
+    cairo_translate(cr, -CARD_W / 2.0, -CARD_H - 62.0);
+}
+
 }  // namespace
 
 Canvas titleBar() {
@@ -527,16 +537,13 @@ Canvas splash() {
     cairo_paint(cr);
     cairo_pattern_destroy(v);
     // A fan of the four aces of the default design.
-    const int suits[4] = {CLUBS, DIAMONDS, HEARTS, SPADES};
     const double pivotX = W / 2.0, pivotY = 400;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 4; ++i) {
-            double angle = (i - 1.5) * 0.3;
-            Canvas card = cardFace(2, suits[i], 1);
+            Canvas card = cardFace(2, FAN_SUITS[i], 1);
             cairo_save(cr);
             cairo_translate(cr, pivotX, pivotY);
-            cairo_rotate(cr, angle);
-            cairo_translate(cr, -61, -164 - 62);
+            toFanCard(cr, i);
             if (pass == 0) {
                 Canvas shape(CARD_W + 24, CARD_H + 24);
                 roundedRect(shape.cr(), 12, 12, CARD_W, CARD_H, 7);
@@ -567,6 +574,57 @@ Canvas splash() {
     stroke(cr, hex(0x0A0B0C), 1);
     cairo_rectangle(cr, 1.5, 1.5, W - 3, H - 3);
     stroke(cr, hex(0xD4B160), 1, 0.45);
+    return c;
+}
+
+void drawAppIcon(cairo_t* cr, double size) {
+    // The fan's extent around its pivot, from the corners of its outer cards.
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i)
+        for (auto [cx, cy] : {std::pair{0.0, 0.0}, {double(CARD_W), 0.0}, {0.0, double(CARD_H)},
+                              {double(CARD_W), double(CARD_H)}}) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            toFanCard(cr, i);
+            double x = cx, y = cy;
+            cairo_user_to_device(cr, &x, &y);
+            cairo_restore(cr);
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    // The fan fills the square's width with a small margin and sits a little below its middle,
+    // where its shadow has room.
+    const double margin = size * 0.03;
+    const double scale = (size - 2 * margin) / std::max(maxX - minX, maxY - minY + 6);
+    cairo_save(cr);
+    cairo_translate(cr, size / 2 - (minX + maxX) / 2 * scale,
+                    size / 2 - (minY + maxY) / 2 * scale - 2 * scale);
+    cairo_scale(cr, scale, scale);
+    // Cards are thin at small sizes: their border stays at least one screen pixel wide.
+    double onePixel = 1, unused = 0;
+    cairo_device_to_user_distance(cr, &onePixel, &unused);
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        toFanCard(cr, i);
+        // A vector shadow (no blur), so the scalable icon stays plain paths.
+        for (double k : {1.0, 2.0, 3.0}) {
+            roundedRect(cr, 1.5 * k, 2.5 * k, CARD_W, CARD_H, 7);
+            setColour(cr, {0, 0, 0}, 0.11);
+            cairo_fill(cr);
+        }
+        drawCardFace(cr, 2, FAN_SUITS[i], 1);
+        cardOutline(cr, 6);
+        cairo_set_line_width(cr, std::max(1.0, onePixel));
+        setColour(cr, hex(0x5A5A5A));
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
+Canvas appIcon(int size) {
+    Canvas c(size, size);
+    drawAppIcon(c.cr(), size);
     return c;
 }
 

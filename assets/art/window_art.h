@@ -10,6 +10,10 @@ Canvas splash();         // 600 x 400
 Canvas titleBar();       // 1024 x 70, plain along x so it stretches to any width
 Canvas button(int n, bool lit);
 Canvas versionIcon();    // 23 x 23
+// The application's icon: the splash's fan of aces in a size x size square (any cairo context, so
+// the same drawing gives the scalable icon and every fixed size).
+void drawAppIcon(cairo_t* cr, double size);
+Canvas appIcon(int size);
 Canvas noMoreMoves();    // 225 x 16
 Canvas panelPicture();   // 696 x 511
 // Where the card-back preview stands on the panel: picture 68 is this part of the panel.

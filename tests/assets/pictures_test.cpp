@@ -1,70 +1,18 @@
 // The generated pictures: every numbered picture and every piece of window art at its size, with
 // the transparency the table and the controls count on, and art that tells its kinds apart.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "picture.h"
+
 namespace {
 
-std::filesystem::path pictureDir() {
-    const char* dir = std::getenv("TARVO_TEST_ASSET_DIR");
-    return std::filesystem::path(dir ? dir : "") / "pictures";
-}
-
-// A decoded picture, in straight (un-premultiplied) RGBA for easy checks.
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;  // 0xAARRGGBB, straight alpha
-    uint8_t alpha(int x, int y) const { return px[size_t(y) * w + x] >> 24; }
-    int channel(int x, int y, int shift) const { return (px[size_t(y) * w + x] >> shift) & 0xFF; }
-    int red(int x, int y) const { return channel(x, y, 16); }
-    int green(int x, int y) const { return channel(x, y, 8); }
-    int blue(int x, int y) const { return channel(x, y, 0); }
-    double luminance(int x, int y) const {
-        return 0.299 * red(x, y) + 0.587 * green(x, y) + 0.114 * blue(x, y);
-    }
-    // Mean luminance of the opaque-weighted picture.
-    double meanLuminance() const {
-        double sum = 0, weight = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double a = alpha(x, y) / 255.0;
-                sum += luminance(x, y) * a;
-                weight += a;
-            }
-        return weight > 0 ? sum / weight : 0;
-    }
-};
-
-// Loads a PNG; a missing or unreadable file gives an empty picture.
-Picture load(const std::string& file) {
-    Picture p;
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> s(
-        cairo_image_surface_create_from_png((pictureDir() / file).string().c_str()), cairo_surface_destroy);
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return p;
-    p.w = cairo_image_surface_get_width(s.get());
-    p.h = cairo_image_surface_get_height(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
-    const unsigned char* data = cairo_image_surface_get_data(s.get());
-    bool hasAlpha = cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_ARGB32;
-    p.px.resize(size_t(p.w) * p.h);
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) {
-            uint32_t v = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
-            uint32_t a = hasAlpha ? v >> 24 : 255;
-            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
-            p.px[size_t(y) * p.w + x] = a << 24 | un((v >> 16) & 0xFF) << 16 | un((v >> 8) & 0xFF) << 8 | un(v & 0xFF);
-        }
-    return p;
-}
+Picture load(const std::string& file) { return loadPng(generatedAsset("pictures") / file); }
 
 std::string numbered(int n) {
     char name[16];
@@ -84,15 +32,6 @@ Size expectedSize(int n) {
     return {122, 164};
 }
 
-// Mean absolute difference per channel between two pictures of the same size (alpha included).
-double difference(const Picture& a, const Picture& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.px.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            sum += std::abs(int((a.px[i] >> shift) & 0xFF) - int((b.px[i] >> shift) & 0xFF));
-    return sum / (a.px.size() * 4.0);
-}
-
 std::vector<int> cardPictures() {
     std::vector<int> list;
     for (int n = 1; n <= 189; ++n)
@@ -105,7 +44,7 @@ TEST(Pictures, EveryNumberedPictureHasItsSizeAndTheEmptyEntriesHaveNone) {
     for (int n = 0; n < 190; ++n) {
         SCOPED_TRACE("picture " + std::to_string(n));
         if (isEmptyEntry(n)) {
-            EXPECT_FALSE(std::filesystem::exists(pictureDir() / numbered(n)));
+            EXPECT_FALSE(std::filesystem::exists(generatedAsset("pictures") / numbered(n)));
             continue;
         }
         Picture p = load(numbered(n));
@@ -122,7 +61,8 @@ TEST(Pictures, WindowArtHasItsSize) {
     };
     std::vector<Case> cases = {{"splash.png", 600, 400}, {"titlebar.png", 1024, 70}, {"version.png", 23, 23},
                                {"nmm.png", 225, 16},     {"panel.png", 696, 511},   {"sel.png", 22, 22},
-                               {"notsel.png", 22, 22},   {"action_post.png", 22, 22}, {"action_reset.png", 22, 22}};
+                               {"notsel.png", 22, 22},   {"action_post.png", 22, 22}, {"action_reset.png", 22, 22},
+                               {"icon.png", 64, 64}};
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17, 18}) {
         int s = n >= 16 ? 26 : 45;
         cases.push_back({"button_" + std::to_string(n) + ".png", s, s});
