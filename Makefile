@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan bench install contact-sheet clean
+.PHONY: all deps build run test test-plain test-asan test-tsan bench install uninstall package contact-sheet clean
 
 all: build
 
@@ -43,12 +43,21 @@ test-tsan: build
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
-# The prefix is built into the game (it looks for its pictures and sounds there).
+# The game finds its pictures and sounds relative to its executable, so a prefix can be moved
+# later; the prefix is also built in, as the last place it looks.
 PREFIX ?= /usr/local
 install: deps
 	@cmake -S . -B build $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build build -j $(JOBS)
-	cmake --install build
+	cmake --install build --prefix $(PREFIX)
+
+# Removes what `make install` wrote into PREFIX, as the manifest it left there lists it.
+uninstall:
+	cmake -DPREFIX=$(PREFIX) -P dist/uninstall.cmake
+
+# A Debian package installing under /usr: build/package/tarvo-solitaire_*.deb.
+package: build
+	cd build && cpack --config CPackConfig.cmake
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

@@ -7,4 +7,9 @@ namespace plat {
 // empty when none is found.
 std::string assetFolder();
 void setAssetFolder(const std::string& folder);
+
+// The lookup itself, for an executable in the given folder (ending in '/'): its "assets" folder,
+// else the installed layout's share folder relative to it (a moved prefix), else the share folder
+// of the prefix the game was built for.
+std::string findAssetFolder(const std::string& executableFolder);
 }  // namespace plat

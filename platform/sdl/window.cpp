@@ -6,12 +6,16 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
+#include "platform/assets.h"
 #include "platform/error.h"
+#include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/loop_internal.h"
 #include "platform/text.h"
 
@@ -20,6 +24,7 @@ namespace plat {
 namespace {
 
 constexpr uint32_t BACKGROUND = 0xFF000000;
+constexpr const char* WINDOW_CLASS = "tarvo-solitaire";
 constexpr size_t MAX_DIRTY = 32;  // beyond this many separate areas, one bounding box is cheaper
 
 // Never destroyed: controls and windows held in static storage may outlive any other static.
@@ -445,6 +450,11 @@ Window::Window(const std::string& title) : impl_(std::make_unique<Impl>()), root
     d.sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    // The game's icon in the taskbar and the window switcher; without the picture the system's
+    // default icon is no reason to stop.
+    const std::string folder = assetFolder();
+    if (!folder.empty())
+        if (SurfacePtr icon{IMG_Load((folder + "/pictures/icon.png").c_str())}) SDL_SetWindowIcon(d.sdl, icon.get());
     d.id = SDL_GetWindowID(d.sdl);
     root_->owner_ = this;
     windows().push_back(this);
@@ -654,6 +664,11 @@ void ensureVideo() {
     // accelerated one would start a GL renderer (a software one on most X servers) that costs a
     // tenth of a second before the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window class the desktop entry names (StartupWMClass), so the menu, the taskbar and the
+    // window switcher know the window as the game's, whatever the executable is called. SDL reads
+    // it from the environment; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/assets.h"
 
@@ -263,6 +264,35 @@ TEST(SystemServices, AssetFolderIsTheChosenOneElseBesideTheExecutable) {
     const bool made = fs::create_directory(beside);
     EXPECT_EQ(plat::assetFolder(), beside.string());
     if (made) fs::remove(beside);
+}
+
+// A build tree, an installed prefix that was moved, and a lone executable, each in a fresh folder.
+TEST(SystemServices, AssetLookupFollowsTheExecutableThroughAMovedPrefix) {
+    const fs::path root = fs::temp_directory_path() / ("tarvo-lookup-" + std::to_string(getpid()));
+    struct Case {
+        const char* layout;
+        std::vector<std::string> folders;  // made under root
+        const char* exeFolder;
+        const char* expected;  // under root; empty: not under root
+    };
+    const Case cases[] = {
+        {"build tree", {"build/assets", "share/tarvo-solitaire"}, "build", "build/assets"},
+        {"moved prefix", {"moved/bin", "moved/share/tarvo-solitaire/pictures"}, "moved/bin", "moved/share/tarvo-solitaire"},
+        {"lone executable", {"lone/bin", "lone/share/other"}, "lone/bin", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        fs::remove_all(root);
+        for (const std::string& f : c.folders) fs::create_directories(root / f);
+        const std::string found = plat::findAssetFolder((root / c.exeFolder).string() + "/");
+        if (*c.expected) {
+            ASSERT_FALSE(found.empty());
+            EXPECT_TRUE(fs::equivalent(found, root / c.expected)) << found;
+        } else {
+            EXPECT_EQ(found.rfind(root.string(), 0), std::string::npos) << found;
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST(SystemServices, OpeningIsRecordedInTests) {

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Debian package: its control file names the runtime it needs, it holds the game, its assets and
+# its desktop files under /usr and nothing else; installed with dpkg into a throwaway root the game
+# starts from there, and removing the package leaves the root as it was.
+source "$(dirname "$0")/lib.sh"
+BUILD=$(dirname "$BIN")
+[ -f "$BUILD/CPackConfig.cmake" ] || fail "no CPack configuration in $BUILD"
+(cd "$BUILD" && cpack --config CPackConfig.cmake -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
+  { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$WORK"/package/tarvo-solitaire_*.deb) || fail "no package built"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tarvo-solitaire ] || fail "package name $(field Package)"
+[ "$(field Section)" = games ] || fail "section $(field Section)"
+[ -n "$(field Version)" ] || fail "no version"
+depends=$(field Depends)
+for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fontconfig fonts-liberation2; do
+  grep -Eq "(^|, )$p( \(|,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+done
+
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$WORK/contents"
+for f in usr/bin/tarvo-solitaire usr/share/applications/tarvo-solitaire.desktop \
+         usr/share/icons/hicolor/scalable/apps/tarvo-solitaire.svg usr/share/icons/hicolor/48x48/apps/tarvo-solitaire.png \
+         usr/share/icons/hicolor/256x256/apps/tarvo-solitaire.png usr/share/tarvo-solitaire/pictures/000.png \
+         usr/share/tarvo-solitaire/sounds/intro.wav; do
+  grep -qx "$f" "$WORK/contents" || fail "the package lacks $f"
+done
+grep -q '^usr/share/metainfo/.*\.metainfo\.xml$' "$WORK/contents" || fail "the package lacks its metainfo"
+outside=$(grep -v '^usr/' "$WORK/contents" | grep -vx '' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+grep -q 'install-manifest' "$WORK/contents" && fail "the package carries the uninstall manifest"
+
+# A throwaway root with an empty package database.
+ROOT="$WORK/root"
+mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates"
+touch "$ROOT/var/lib/dpkg/status"
+dpkg --root="$ROOT" --force-not-root --force-depends --log=/dev/null -i "$deb" >"$WORK/dpkg.log" 2>&1 ||
+  { cat "$WORK/dpkg.log" >&2; fail "dpkg could not install the package"; }
+grep -qx "Exec=/usr/bin/tarvo-solitaire" "$ROOT/usr/share/applications/tarvo-solitaire.desktop" ||
+  fail "the entry does not start /usr/bin/tarvo-solitaire"
+desktop-file-validate "$ROOT/usr/share/applications/tarvo-solitaire.desktop" || fail "packaged entry invalid"
+
+start_x
+BIN="$ROOT/usr/bin/tarvo-solitaire"
+cd "$WORK/home"
+launch_game
+sleep 3.6
+read -r w h _ _ < <(geometry "$win")
+[ "$w $h" = "1024 768" ] || { cat "$WORK/game.log" >&2; fail "the packaged game's window is ${w}x${h}"; }
+python3 "$(dirname "$0")/wm_close.py" "$win"
+for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+wait "$GAME" || fail "the packaged game ended with status $?"
+
+dpkg --root="$ROOT" --force-not-root --log=/dev/null -r tarvo-solitaire >>"$WORK/dpkg.log" 2>&1 ||
+  { cat "$WORK/dpkg.log" >&2; fail "dpkg could not remove the package"; }
+left=$(cd "$ROOT" && find . -mindepth 1 ! -path './var*' | tr '\n' ' ')
+[ -z "$left" ] || fail "removal left: $left"
+echo "PASS package"
