@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan bench install uninstall package contact-sheet clean
+.PHONY: all deps build run test test-plain test-asan test-tsan bench install uninstall package screenshots contact-sheet clean
 
 all: build
 
@@ -58,6 +58,11 @@ uninstall:
 # A Debian package installing under /usr: build/package/tarvo-solitaire_*.deb.
 package: build
 	cd build && cpack --config CPackConfig.cmake
+
+# The README's picture of a game in progress, taken by the end-to-end run under a window manager.
+screenshots: build
+	cd build && ctest -R e2e_window_manager --output-on-failure
+	cp build/e2e/readme-game.png docs/screenshots/game.png
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

@@ -8,7 +8,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils sox xdg-utils
-  desktop-file-utils appstream librsvg2-bin openbox
+  desktop-file-utils appstream librsvg2-bin openbox dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
