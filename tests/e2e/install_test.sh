@@ -45,10 +45,9 @@ play_installed() {
   cd "$WORK/home"
   launch_game
   cd /
-  sleep 3.6
+  wait_playing "$win" || { cat "$WORK/game.log" >&2; fail "$1 shows no playing window"; }
   xdotool key --window "$win" Return
-  for _ in $(seq 60); do [ -s "$DEAL" ] && break; sleep 0.1; done
-  [ -s "$DEAL" ] || { cat "$WORK/game.log" >&2; fail "$1 dealt no game"; }
+  wait_file "$DEAL" || { cat "$WORK/game.log" >&2; fail "$1 dealt no game"; }
   sleep 1
   python3 "$SRC/tests/e2e/wm_close.py" "$win"
   for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done

@@ -64,6 +64,21 @@ game_window() {
   return 1
 }
 
+# Waits (up to 20 s, for a loaded machine) until the splash has given way to the playing window.
+wait_playing() {
+  for _ in $(seq 200); do
+    [ "$(geometry "$1" | cut -d' ' -f1-2)" = "1024 768" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits (up to 15 s) until a file exists and is not empty.
+wait_file() {
+  for _ in $(seq 150); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
 # "W H X Y" of a window.
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w, h, x, y}'

@@ -44,9 +44,7 @@ start_x
 BIN="$ROOT/usr/bin/tarvo-solitaire"
 cd "$WORK/home"
 launch_game
-sleep 3.6
-read -r w h _ _ < <(geometry "$win")
-[ "$w $h" = "1024 768" ] || { cat "$WORK/game.log" >&2; fail "the packaged game's window is ${w}x${h}"; }
+wait_playing "$win" || { cat "$WORK/game.log" >&2; fail "the packaged game shows no playing window"; }
 python3 "$(dirname "$0")/wm_close.py" "$win"
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 wait "$GAME" || fail "the packaged game ended with status $?"

@@ -35,15 +35,14 @@ undecorated() {
 }
 
 launch_game
-sleep 0.6
+sleep 0.3
 read -r w h x y < <(geometry "$win")
 [ "$w $h" = "600 400" ] || fail "splash is ${w}x${h}"
 undecorated splash
 shot wm-splash
 
-sleep 3.4
+wait_playing "$win" || fail "no playing window after the splash"
 read -r w h WX WY < <(geometry "$win")
-[ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}"
 [ "$WX $WY" = "128 100" ] || fail "window at ($WX, $WY), expected (128, 100)"
 undecorated "playing window"
 
@@ -59,8 +58,7 @@ awk -v m="$corner" 'BEGIN{exit !(m < 0.3)}' || fail "the window's corner is not 
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
 xdotool mousemove $((WX + 500)) $((WY + 70 + 650))
 xdotool key --window "$win" Return
-for _ in $(seq 60); do [ -s "$DEAL" ] && break; sleep 0.1; done
-[ -s "$DEAL" ] || fail "Enter dealt no game under the window manager"
+wait_file "$DEAL" || fail "Enter dealt no game under the window manager"
 sleep 4.5
 for _ in 1 2 3; do
   xdotool mousemove $((WX + 25 + 61)) $((WY + 70 + 17 + 82)) click 1
