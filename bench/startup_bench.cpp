@@ -1,5 +1,11 @@
-// Start of the process to its first splash frame, and the CPU an idle game uses, for the real binary
-// under a private X server. Prints figures; never passes or fails.
+// Start of the process to its first splash frame, for the real binary and for a bare SDL2 program
+// that opens a borderless 600 x 400 window and fills it, alternating the two on one private X
+// server; and the CPU an idle game uses. Prints figures; never passes or fails.
+//
+// A frame counts as shown when the middle of the named window, read back from the X server, is no
+// longer the black of the server's root (started with -br): the window is mapped and painted.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,8 +44,41 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool windowViewable() {
-    return std::system("xwininfo -name 'Tarvo Solitaire' 2>/dev/null | grep -q IsViewable") == 0;
+// The top-level window with this name, mapped and with its middle painted, or 0.
+bool framePainted(Display* d, const char* name) {
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return false;
+    bool painted = false;
+    for (unsigned i = 0; i < count && !painted; ++i) {
+        char* title = nullptr;
+        if (!XFetchName(d, children[i], &title) || !title) continue;
+        const bool named = std::strcmp(title, name) == 0;
+        XFree(title);
+        XWindowAttributes a;
+        if (!named || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        // Read through the root: it shows what is on screen there, whoever drew it.
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, children[i], root, a.width / 2, a.height / 2, &x, &y, &child);
+        if (XImage* img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap)) {
+            painted = (XGetPixel(img, 0, 0) & 0xFFFFFF) != 0;
+            XDestroyImage(img);
+        }
+    }
+    if (children) XFree(children);
+    return painted;
+}
+
+// Milliseconds from starting the program to its first painted frame (10 s at most).
+double timeToFirstFrame(Display* d, const std::string& program, const char* windowName) {
+    const auto t0 = Clock::now();
+    const pid_t pid = spawn({program});
+    while (!framePainted(d, windowName) && Clock::now() - t0 < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    stop(pid);
+    return ms;
 }
 
 // utime + stime of a process, in seconds.
@@ -64,9 +104,11 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvo-solitaire";
-    if (!fs::exists(game)) {
-        std::printf("startup: %s not built\n", game.c_str());
+    const fs::path benchFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path game = benchFolder.parent_path() / "tarvo-solitaire";
+    const fs::path bare = benchFolder / "bare_window";
+    if (!fs::exists(game) || !fs::exists(bare)) {
+        std::printf("startup: %s or %s not built\n", game.c_str(), bare.c_str());
         return 0;
     }
     const fs::path work = fs::temp_directory_path() / ("tarvo-bench-" + std::to_string(getpid()));
@@ -75,26 +117,35 @@ int main() {
     setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
-    const pid_t xvfb = spawn({"Xvfb", ":87", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
+    const pid_t xvfb = spawn({"Xvfb", ":87", "-screen", "0", "1280x1024x24", "-dpi", "96", "-br", "-nolisten", "tcp"});
     setenv("DISPLAY", ":87", 1);
-    for (int i = 0; i < 100 && std::system("xdpyinfo >/dev/null 2>&1") != 0; ++i)
+    Display* display = nullptr;
+    for (int i = 0; i < 100 && !(display = XOpenDisplay(":87")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!display) {
+        std::printf("startup: the private X server did not start\n");
+        stop(xvfb);
+        return 0;
+    }
 
-    std::vector<double> firstFrame;
-    for (int run = 0; run < 9; ++run) {
+    // Alternating, so that a change in the machine's load falls on both alike.
+    const int runs = std::getenv("STARTUP_RUNS") ? std::max(1, std::atoi(std::getenv("STARTUP_RUNS"))) : 15;
+    std::vector<double> gameTimes, bareTimes;
+    for (int run = 0; run < runs; ++run) {
         const fs::path home = work / ("home" + std::to_string(run));
         fs::create_directories(home);
         setenv("HOME", home.c_str(), 1);
-        const auto t0 = Clock::now();
-        const pid_t pid = spawn({game.string()});
-        while (!windowViewable() && Clock::now() - t0 < std::chrono::seconds(10)) {
-        }
-        firstFrame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        stop(pid);
+        gameTimes.push_back(timeToFirstFrame(display, game.string(), "Tarvo Solitaire"));
+        bareTimes.push_back(timeToFirstFrame(display, bare.string(), "Bare Window"));
     }
-    std::printf("start to first splash frame: median %.1f ms over %zu runs (min %.1f, max %.1f)\n",
-                median(firstFrame), firstFrame.size(), *std::min_element(firstFrame.begin(), firstFrame.end()),
-                *std::max_element(firstFrame.begin(), firstFrame.end()));
+    auto report = [](const char* what, const std::vector<double>& t) {
+        std::printf("%-34s median %6.1f ms over %zu runs (min %.1f, max %.1f)\n", what, median(t), t.size(),
+                    *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
+    };
+    report("game, start to first splash frame:", gameTimes);
+    report("bare SDL2 window, start to frame:", bareTimes);
+    std::printf("game / bare window: %.2f (target at most 1.20)\n", median(gameTimes) / median(bareTimes));
+    XCloseDisplay(display);
 
     // An idle table: past the splash, nothing happening.
     setenv("HOME", (work / "home0").c_str(), 1);

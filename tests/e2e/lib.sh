@@ -53,10 +53,10 @@ start_wm() {
   fail "the window manager did not start"
 }
 
-# The game's window id, waiting up to 10 s for it.
+# The game's window id, waiting up to 20 s for it (a loaded machine starts it slowly).
 game_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     id=$(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
