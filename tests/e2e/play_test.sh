@@ -5,9 +5,8 @@ source "$(dirname "$0")/lib.sh"
 start_x
 
 launch_game
-sleep 3.6
+wait_playing "$win" || fail "no playing window after the splash"
 read -r w h WX WY < <(geometry "$win")
-[ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}"
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
 REST_X=$((WX + 500)) REST_Y=$((WY + 70 + 650))  # bare table, nothing to highlight
 

@@ -11,9 +11,8 @@ read -r w h x y < <(geometry "$win")
 [ "$x $y" = "340 208" ] || fail "splash at ($x, $y), expected (340, 208)"
 shot splash
 
-sleep 3.5
+wait_playing "$win" || fail "no playing window after the splash"
 read -r w h x y < <(geometry "$win")
-[ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}, expected 1024x768"
 [ "$x $y" = "128 100" ] || fail "window at ($x, $y), expected (128, 100)"
 shot table
 
