@@ -44,30 +44,45 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// The top-level window with this name, mapped and with its middle painted, or 0.
-bool framePainted(Display* d, const char* name) {
+// The viewable top-level window with this name (and its attributes), or 0.
+Window findViewable(Display* d, const char* name, XWindowAttributes& a) {
     Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return false;
-    bool painted = false;
-    for (unsigned i = 0; i < count && !painted; ++i) {
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
         char* title = nullptr;
         if (!XFetchName(d, children[i], &title) || !title) continue;
         const bool named = std::strcmp(title, name) == 0;
         XFree(title);
-        XWindowAttributes a;
-        if (!named || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        // Read through the root: it shows what is on screen there, whoever drew it.
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(d, children[i], root, a.width / 2, a.height / 2, &x, &y, &child);
-        if (XImage* img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap)) {
-            painted = (XGetPixel(img, 0, 0) & 0xFFFFFF) != 0;
-            XDestroyImage(img);
-        }
+        if (named && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) found = children[i];
     }
     if (children) XFree(children);
+    return found;
+}
+
+// The named window is mapped and the middle of it is painted.
+bool framePainted(Display* d, const char* name) {
+    XWindowAttributes a;
+    const Window w = findViewable(d, name, a);
+    if (!w) return false;
+    // Read through the root: it shows what is on screen there, whoever drew it.
+    const Window root = DefaultRootWindow(d);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, root, a.width / 2, a.height / 2, &x, &y, &child);
+    bool painted = false;
+    if (XImage* img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        painted = (XGetPixel(img, 0, 0) & 0xFFFFFF) != 0;
+        XDestroyImage(img);
+    }
     return painted;
+}
+
+// The width of the named window, 0 while it is not viewable.
+int windowWidth(Display* d, const char* name) {
+    XWindowAttributes a;
+    return findViewable(d, name, a) ? a.width : 0;
 }
 
 // Milliseconds from starting the program to its first painted frame (10 s at most).
@@ -145,6 +160,23 @@ int main() {
     report("game, start to first splash frame:", gameTimes);
     report("bare SDL2 window, start to frame:", bareTimes);
     std::printf("game / bare window: %.2f (target at most 1.20)\n", median(gameTimes) / median(bareTimes));
+
+    // How long the splash stays: its 30 ticks of 100 ms are 3000 ms when every tick comes on time;
+    // work that holds the event loop while the splash shows makes it longer.
+    std::vector<double> splashTimes;
+    for (int run = 0; run < std::min(runs, 5); ++run) {
+        setenv("HOME", (work / ("home" + std::to_string(run))).c_str(), 1);
+        const auto t0 = Clock::now();
+        const pid_t pid = spawn({game.string()});
+        while (!framePainted(display, "Tarvo Solitaire") && Clock::now() - t0 < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const auto shown = Clock::now();
+        while (windowWidth(display, "Tarvo Solitaire") != 1024 && Clock::now() - shown < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        splashTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - shown).count());
+        stop(pid);
+    }
+    report("splash on screen (3000 ms due):", splashTimes);
     XCloseDisplay(display);
 
     // An idle table: past the splash, nothing happening.
