@@ -8,6 +8,10 @@ constexpr int WINDOW_HEIGHT = 768;
 constexpr int TOOLBAR_HEIGHT = 70;
 constexpr int TABLE_WIDTH = 1024;   // the table control Image321 in the normal window
 constexpr int TABLE_HEIGHT = 698;
+// The largest window: wider or higher screens get a 1920 x 1200 client area.
+constexpr int MAX_TABLE_WIDTH = 1920;
+constexpr int MAX_CLIENT_HEIGHT = 1200;
+constexpr int TILE_SIZE = 100;  // the felt's corner square that fills a larger table
 constexpr int SPLASH_WIDTH = 600;   // the window while the opening splash shows
 constexpr int SPLASH_HEIGHT = 400;
 

@@ -6,6 +6,7 @@
 
 #include "engine/card_table.h"
 #include "platform/error.h"
+#include "platform/system.h"
 
 int32_t cardWidth = CARD_WIDTH;
 int32_t cardHeight = CARD_HEIGHT;
@@ -15,6 +16,8 @@ int32_t pileY[15];
 int32_t fanOffset[15];
 
 plat::LayeredImage* tableImage = nullptr;
+plat::Bitmap backgroundBitmap;
+plat::Bitmap placeholderBitmaps[5];
 
 namespace {
 
@@ -154,19 +157,63 @@ void resetTableViewState() {
 
 // ---- Building and laying out the table ----
 
+// ---- The background ----
+
+// Never smaller than the normal table, so a screen below 1024 x 768 still shows whole felt.
+int backgroundWidthFor(int sw) { return std::max(TABLE_WIDTH, std::min(sw, MAX_TABLE_WIDTH)); }
+int backgroundHeightFor(int sh) {
+    return std::max(TABLE_HEIGHT, sh <= MAX_CLIENT_HEIGHT ? sh - TOOLBAR_HEIGHT : MAX_CLIENT_HEIGHT - TOOLBAR_HEIGHT);
+}
+
+void buildBackground() {
+    const int w = backgroundWidthFor(plat::sys::screenWidth());
+    const int h = backgroundHeightFor(plat::sys::screenHeight());
+    const plat::Bitmap& felt = pictureList(FELT_PICTURE);
+    backgroundBitmap.setSize(w, h, 0xFF000000u);
+    // The felt's bottom-left square, repeated, fills whatever the centred felt leaves uncovered.
+    const plat::Rect tile{0, TABLE_HEIGHT - TILE_SIZE, TILE_SIZE, TILE_SIZE};
+    for (int a = 0; a <= w / TILE_SIZE; ++a)
+        for (int b = 0; b <= h / TILE_SIZE; ++b) backgroundBitmap.copyRect(felt, tile, a * TILE_SIZE, b * TILE_SIZE);
+    backgroundBitmap.copyFrom(felt, (w - TABLE_WIDTH) / 2, 0);
+    for (int i = 0; i < 5; ++i) placeholderBitmaps[i] = pictureList(STOCK_PLACEHOLDER_PICTURE + i);
+}
+
+namespace {
+
+// Steps 1 to 5 of redrawTable: the base picture alone.
+void paintTableBase() {
+    const int w = tableImage->width() > 0 ? tableImage->width() : TABLE_WIDTH;
+    const int h = tableImage->height() > 0 ? tableImage->height() : TABLE_HEIGHT;
+    RepaintHold hold;
+    plat::Bitmap base(w, h, 0xFF000000u);
+    base.copyRect(backgroundBitmap, {(backgroundBitmap.width() - w) / 2, 0, w, h}, 0, 0);
+    base.drawBlended(placeholderBitmaps[0], pileX[STOCK], pileY[STOCK]);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p)
+        base.drawBlended(placeholderBitmaps[1 + p - FOUNDATION_1], pileX[p], pileY[p]);
+    tableImage->setBase(std::move(base));
+}
+
+}  // namespace
+
+void redrawTable() {
+    if (!tableImage) return;
+    paintTableBase();
+    RepaintHold hold;
+    for (int p = WASTE; p <= FOUNDATION_4; ++p) layoutPile(p);
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) {
+        fitColumn(p);
+        layoutPile(p);
+    }
+}
+
+// ---- Building and laying out the table ----
+
 void buildTable() {
     if (!tableImage) return;
-    const plat::Bitmap& felt = pictureList(FELT_PICTURE);
-    const int w = tableImage->width() > 0 ? tableImage->width() : felt.width();
-    const int h = tableImage->height() > 0 ? tableImage->height() : felt.height();
-    plat::Bitmap base(w, h, 0xFF000000u);
-    base.copyFrom(felt, 0, 0);
-    base.drawBlended(pictureList(STOCK_PLACEHOLDER_PICTURE), pileX[STOCK], pileY[STOCK]);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) base.drawBlended(pictureList(FOUNDATION_PLACEHOLDER_PICTURE + p - FOUNDATION_1), pileX[p],
-                                                                   pileY[p]);
-
+    if (tableImage->width() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
+    buildBackground();
     RepaintHold hold;
-    tableImage->setBase(std::move(base));
+    paintTableBase();
     while (tableImage->count() > 0) tableImage->remove(tableImage->count() - 1);
     for (int i = 0; i < 52; ++i) {
         const int below = 51 - i;

@@ -32,6 +32,19 @@ int cardPicture(int c);
 // The picture of face f (1..52) in the current design.
 int facePicture(int f);
 
+// The prepared background: the largest table this screen allows, tiled from the felt's corner with
+// the whole felt centred at the top, and the five empty-pile placeholders, in the present colour.
+extern plat::Bitmap backgroundBitmap;
+extern plat::Bitmap placeholderBitmaps[5];  // the stock's, then foundations 4..7
+// Fills both from the picture list in the pictures' own (green) colours.
+void buildBackground();
+// The size buildBackground gives backgroundBitmap on a sw x sh screen.
+int backgroundWidthFor(int sw);
+int backgroundHeightFor(int sh);
+// The table's base picture becomes the middle W x H of the background with the placeholders at
+// their spots (W x H the table image's present size); then every pile is laid out again.
+void redrawTable();
+
 void setPilePositions();
 void spreadPilePositions(int tableWidth);
 void buildTable();

@@ -8,6 +8,19 @@ extern uint8_t resizeAllowed;
 extern uint8_t resizing;
 extern int32_t resizeX, resizeY;
 extern int32_t extraX, extraY;
-extern uint8_t backgroundColor;
+extern uint8_t backgroundColor;  // 0 green, 1 blue, 2 brown
+
+// What each colour does to the red, green and blue of the green felt.
+struct ColourTables {
+    uint8_t red[256];
+    uint8_t green[256];
+    uint8_t blue[256];
+};
+extern ColourTables colourTables;
+// The tables of colour 0, 1 or 2 (anything else gives colour 0's).
+ColourTables makeColourTables(int colour);
+
+// Button 2: the table's background and the empty-pile placeholders take the next colour.
+void nextBackgroundColor();
 
 void resetWindowSizeState();
