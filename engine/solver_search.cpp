@@ -50,9 +50,43 @@ constexpr size_t CHUNK_KEYS = size_t(1) << CHUNK_BITS;
 constexpr size_t CHUNK_BYTES = CHUNK_KEYS * sizeof(Key);
 constexpr uint32_t INDEX_MASK = 0x00FFFFFFu;
 constexpr uint32_t MAX_STATES = INDEX_MASK - 1;
+constexpr size_t MAX_CHUNKS = (size_t(MAX_STATES) + CHUNK_KEYS - 1) / CHUNK_KEYS;
 constexpr int MIN_TABLE_BITS = 12;
 
-enum class Put { Added, Present, Full };
+// How much work lies between two checkpoints inside the long steps: keys rehashed while the table
+// grows (a few hundred microseconds at most), chunks freed while the store is released.
+constexpr uint32_t REHASH_STRIDE = 4096;
+constexpr size_t RELEASE_STRIDE = 1;
+
+enum class Put { Added, Present, Full, Stopped };
+
+// A column-to-column move packed into one number whose order is the fixed order of generation:
+// by source column, then target column, then the run's position from the top of the source down.
+struct RunMove {
+    int source;    // COLUMN_1..COLUMN_7
+    int target;    // COLUMN_1..COLUMN_7
+    int position;  // 1..52, the run's bottom card in the source
+};
+constexpr int RUN_POSITION_BITS = 6;  // holds 63 - position, so that higher positions sort first
+constexpr int RUN_TARGET_SHIFT = RUN_POSITION_BITS;
+constexpr int RUN_SOURCE_SHIFT = RUN_TARGET_SHIFT + 3;
+constexpr uint16_t RUN_POSITION_MASK = (1u << RUN_POSITION_BITS) - 1;
+static_assert(COLUMN_7 - COLUMN_1 < 8, "a column index takes three bits");
+static_assert(52 <= RUN_POSITION_MASK, "every position fits");
+
+constexpr uint16_t packRun(const RunMove& m) {
+    return uint16_t((m.source - COLUMN_1) << RUN_SOURCE_SHIFT | (m.target - COLUMN_1) << RUN_TARGET_SHIFT |
+                    (RUN_POSITION_MASK - m.position));
+}
+constexpr RunMove unpackRun(uint16_t k) {
+    return RunMove{COLUMN_1 + (k >> RUN_SOURCE_SHIFT), COLUMN_1 + ((k >> RUN_TARGET_SHIFT) & 7),
+                   RUN_POSITION_MASK - (k & RUN_POSITION_MASK)};
+}
+static_assert(unpackRun(packRun({COLUMN_7, COLUMN_1, 52})).source == COLUMN_7);
+static_assert(unpackRun(packRun({COLUMN_7, COLUMN_1, 52})).target == COLUMN_1);
+static_assert(unpackRun(packRun({COLUMN_7, COLUMN_1, 52})).position == 52);
+static_assert(packRun({COLUMN_1, COLUMN_2, 5}) < packRun({COLUMN_1, COLUMN_2, 4}), "higher runs first");
+static_assert(packRun({COLUMN_1, COLUMN_7, 1}) < packRun({COLUMN_2, COLUMN_1, 19}), "then by source");
 
 }  // namespace
 
@@ -108,7 +142,7 @@ struct StateSearch::Impl {
     Batch batches[3];
     Batch* out = nullptr;
 
-    // The store.
+    // The store. Empty between searches: no chunk and no table.
     std::vector<std::unique_ptr<Key[]>> chunks;
     uint32_t stored = 0;
     struct FreeTable {
@@ -117,36 +151,52 @@ struct StateSearch::Impl {
     std::unique_ptr<uint32_t[], FreeTable> table;
     int tableBits = 0;
     size_t bytes = 0, peak = 0;
+    // The running search's worker, whose checkpoint the long steps pass too.
+    plat::Worker* worker = nullptr;
+    std::function<void(StorePhase, uint32_t)> probe;
 
-    explicit Impl(size_t limit) : memoryLimit(limit) { resetStore(); }
+    explicit Impl(size_t limit) : memoryLimit(limit) {}
 
     Key& keyAt(uint32_t i) { return chunks[i >> CHUNK_BITS][i & (CHUNK_KEYS - 1)]; }
-    size_t tableSlots() const { return size_t(1) << tableBits; }
+    size_t tableSlots() const { return table ? size_t(1) << tableBits : 0; }
 
     void account() {
         bytes = chunks.size() * CHUNK_BYTES + tableSlots() * sizeof(uint32_t);
         peak = std::max(peak, bytes);
     }
 
-    // Empties the store, keeping only a small table (and one chunk) for the next search.
-    void resetStore() {
+    // A checkpoint where a stop needs no answer: the work goes on, only a pause waits.
+    void pausePoint() {
+        if (worker) worker->checkpoint();
+    }
+
+    // Gives every chunk and the table back, a few chunks between checkpoints.
+    void release() {
+        if (probe && (table || !chunks.empty())) probe(StorePhase::Releasing, stored);
         stored = 0;
-        if (chunks.size() > 1) chunks.resize(1);
-        if (tableBits != MIN_TABLE_BITS) {
-            table.reset();
-            tableBits = MIN_TABLE_BITS;
-            table.reset(newTable(tableSlots()));
-            if (!table) throw std::bad_alloc();
-        } else {
-            std::memset(table.get(), 0, tableSlots() * sizeof(uint32_t));
+        for (size_t freed = 1; !chunks.empty(); ++freed) {
+            chunks.pop_back();
+            if (freed % RELEASE_STRIDE == 0) {
+                account();
+                pausePoint();
+            }
         }
+        std::vector<std::unique_ptr<Key[]>>().swap(chunks);
+        table.reset();
+        tableBits = 0;
         account();
     }
 
-    void releaseStore() {
-        chunks.clear();
-        chunks.shrink_to_fit();
-        resetStore();
+    // An empty store with a small table; false when the system refuses the memory. The list of
+    // chunks is reserved whole, so adding a chunk never moves it.
+    bool begin() {
+        release();
+        chunks.reserve(MAX_CHUNKS);  // may throw std::bad_alloc, which run() answers
+        table.reset(newTable(size_t(1) << MIN_TABLE_BITS));
+        if (!table) return false;
+        tableBits = MIN_TABLE_BITS;
+        account();
+        return true;
     }
 
     // Zeroed by calloc, which gets fresh zero pages for large tables instead of writing them.
@@ -154,15 +204,26 @@ struct StateSearch::Impl {
 
     size_t slotOf(uint64_t h) const { return size_t(h >> (64 - tableBits)); }
 
-    bool grow() {
+    // Rebuilds the table at twice its size. Full when the bound or the system refuses the memory
+    // (the system running out first answers the same as the bound), Stopped when the worker was
+    // told to end on the way.
+    Put grow() {
         const int newBits = tableBits + 1;
         const size_t newSlots = size_t(1) << newBits;
-        if (bytes + newSlots * sizeof(uint32_t) > memoryLimit) return false;
+        const size_t newBytes = newSlots * sizeof(uint32_t);
+        if (bytes + newBytes > memoryLimit) return Put::Full;
         std::unique_ptr<uint32_t[], FreeTable> fresh(newTable(newSlots));
-        if (!fresh) return false;  // the system's memory ran out first: the same as the bound
-        peak = std::max(peak, bytes + newSlots * sizeof(uint32_t));
+        if (!fresh) return Put::Full;
+        bytes += newBytes;
+        peak = std::max(peak, bytes);
+        if (probe) probe(StorePhase::Growing, stored);
         const size_t m = newSlots - 1;
         for (uint32_t i = 0; i < stored; ++i) {
+            if (i % REHASH_STRIDE == 0 && worker && !worker->checkpoint()) {
+                fresh.reset();
+                account();
+                return Put::Stopped;
+            }
             const uint64_t h = hashKey(keyAt(i));
             size_t s = size_t(h >> (64 - newBits));
             while (fresh[s] != 0) s = (s + 1) & m;
@@ -171,7 +232,7 @@ struct StateSearch::Impl {
         table = std::move(fresh);
         tableBits = newBits;
         account();
-        return true;
+        return Put::Added;
     }
 
     Put put(const Key& k) { return put(k, hashKey(k)); }
@@ -187,14 +248,14 @@ struct StateSearch::Impl {
         if (stored >= MAX_STATES) return Put::Full;
         if ((stored >> CHUNK_BITS) >= chunks.size()) {
             if (bytes + CHUNK_BYTES > memoryLimit) return Put::Full;
-            Key* chunk = new (std::nothrow) Key[CHUNK_KEYS];
+            std::unique_ptr<Key[]> chunk(new (std::nothrow) Key[CHUNK_KEYS]);
             if (!chunk) return Put::Full;
-            chunks.emplace_back(chunk);
+            chunks.push_back(std::move(chunk));  // within the reserved capacity
             account();
         }
         // Keep the table at most 70% full.
         if ((size_t(stored) + 1) * 10 > tableSlots() * 7) {
-            if (!grow()) return Put::Full;
+            if (const Put grown = grow(); grown != Put::Added) return grown;
             m = tableSlots() - 1;
             for (s = slotOf(h); table[s] != 0; s = (s + 1) & m) {
             }
@@ -394,8 +455,11 @@ struct StateSearch::Impl {
 
     // Stage 3: store the positions that are new, in order.
     Step storeBatch(const Batch& b) {
-        for (int i = 0; i < b.size; ++i)
-            if (put(b.keys[i], b.hash[i]) == Put::Full) return Step::Full;
+        for (int i = 0; i < b.size; ++i) switch (put(b.keys[i], b.hash[i])) {
+                case Put::Full: return Step::Full;
+                case Put::Stopped: return Step::Stopped;
+                default: break;
+            }
         return b.goal ? Step::Goal : Step::Go;
     }
 
@@ -468,7 +532,7 @@ struct StateSearch::Impl {
         auto consider = [&](int u, int t, bool king) {
             const int s = where[u], p = pos[u];
             if (!isColumn(s) || s == t || faceDown[u] || p < runStart[s] || (king && p == 1)) return;
-            runs[n++] = uint16_t((s - COLUMN_1) << 9 | (t - COLUMN_1) << 6 | (63 - p));
+            runs[n++] = packRun({s, t, p});
         };
         for (int t = COLUMN_1; t <= COLUMN_7; ++t) {
             if (count[t] == 0) {
@@ -480,9 +544,9 @@ struct StateSearch::Impl {
         for (int i = 1; i < n; ++i)
             for (int j = i; j > 0 && runs[j] < runs[j - 1]; --j) std::swap(runs[j], runs[j - 1]);
         for (int i = 0; i < n; ++i) {
-            const int s = COLUMN_1 + (runs[i] >> 9), t = COLUMN_1 + ((runs[i] >> 6) & 7), p = 63 - (runs[i] & 63);
-            const int onto = count[t] ? pile[t][count[t]] : bottomNode(t);
-            if ((r = move(s, p, t, onto)) != Step::Go) return r;
+            const RunMove m = unpackRun(runs[i]);
+            const int onto = count[m.target] ? pile[m.target][count[m.target]] : bottomNode(m.target);
+            if ((r = move(m.source, m.position, m.target, onto)) != Step::Go) return r;
         }
         return Step::Go;
     }
@@ -492,6 +556,8 @@ StateSearch::StateSearch(size_t memoryLimit) : impl_(std::make_unique<Impl>(memo
 StateSearch::~StateSearch() = default;
 
 size_t StateSearch::storedStates() const { return impl_->stored; }
+
+size_t StateSearch::heldBytes() const { return impl_->bytes; }
 
 std::array<uint8_t, 231> StateSearch::storedState(uint32_t i) const {
     Impl& s = *impl_;
@@ -506,47 +572,61 @@ std::array<uint8_t, 231> StateSearch::storedState(uint32_t i) const {
     return out;
 }
 
-void StateSearch::clear() { impl_->releaseStore(); }
+void StateSearch::clear(plat::Worker* worker) {
+    impl_->worker = worker;
+    impl_->release();
+    impl_->worker = nullptr;
+}
+
+void StateSearch::setPhaseProbe(std::function<void(StorePhase, uint32_t)> probe) { impl_->probe = std::move(probe); }
 
 int StateSearch::run(const SearchCopy& copy, SearchGoal goal, double limitSeconds, plat::Worker* worker) {
     Impl& s = *impl_;
     stats_ = SearchStats{};
     const int64_t started = plat::clock::monotonicMs();
-    s.resetStore();
-    s.peak = s.bytes;
+    s.worker = worker;
 
     auto finish = [&](SearchEnd end) {
         stats_.end = end;
         stats_.statesStored = s.stored;
         stats_.peakBytes = s.peak;
         stats_.seconds = double(plat::clock::monotonicMs() - started) / 1000.0;
-        if (end == SearchEnd::Stuck) return 1;
-        s.resetStore();
-        return 0;
+        const int verdict = end == SearchEnd::Stuck ? 1 : 0;
+        if (verdict == 0) s.release();
+        s.worker = nullptr;
+        return verdict;
     };
 
-    if (!s.prepare(copy, goal)) return finish(SearchEnd::BadCopy);
+    // Memory refused anywhere on the way (the store, the list of levels) answers like the bound:
+    // the search is abandoned, never the program.
+    try {
+        if (!s.begin()) return finish(SearchEnd::MemoryLimit);
+        s.peak = s.bytes;
+        if (!s.prepare(copy, goal)) return finish(SearchEnd::BadCopy);
 
-    // The starting position: its key is all zeros, every card lying on what it lies on now.
-    s.put(Key{});
-    s.load(0);
-    if (s.goalHoldsNow()) {
-        s.resetStore();
-        return finish(SearchEnd::GoalReached);
-    }
-    const int64_t t0 = plat::clock::monotonicMs();
-    stats_.levelSizes.push_back(1);
+        // The starting position: its key is all zeros, every card lying on what it lies on now.
+        if (s.put(Key{}) != Put::Added) return finish(SearchEnd::MemoryLimit);
+        s.load(0);
+        if (s.goalHoldsNow()) {
+            s.stored = 0;
+            return finish(SearchEnd::GoalReached);
+        }
+        const int64_t t0 = plat::clock::monotonicMs();
+        stats_.levelSizes.push_back(1);
 
-    uint32_t levelBegin = 0;
-    for (;;) {
-        const uint32_t levelEnd = s.stored;
-        const Impl::Step r = s.expandLevel(levelBegin, levelEnd, worker);
-        if (r == Impl::Step::Stopped) return finish(SearchEnd::Stopped);
-        stats_.levelSizes.push_back(s.stored - levelEnd);
-        if (r == Impl::Step::Goal) return finish(SearchEnd::GoalReached);
-        if (r == Impl::Step::Full) return finish(SearchEnd::MemoryLimit);
-        if (double(plat::clock::monotonicMs() - t0) / 1000.0 > limitSeconds) return finish(SearchEnd::TimeLimit);
-        if (s.stored == levelEnd) return finish(SearchEnd::Stuck);
-        levelBegin = levelEnd;
+        uint32_t levelBegin = 0;
+        for (;;) {
+            const uint32_t levelEnd = s.stored;
+            const Impl::Step r = s.expandLevel(levelBegin, levelEnd, worker);
+            if (r == Impl::Step::Stopped) return finish(SearchEnd::Stopped);
+            stats_.levelSizes.push_back(s.stored - levelEnd);
+            if (r == Impl::Step::Goal) return finish(SearchEnd::GoalReached);
+            if (r == Impl::Step::Full) return finish(SearchEnd::MemoryLimit);
+            if (double(plat::clock::monotonicMs() - t0) / 1000.0 > limitSeconds) return finish(SearchEnd::TimeLimit);
+            if (s.stored == levelEnd) return finish(SearchEnd::Stuck);
+            levelBegin = levelEnd;
+        }
+    } catch (const std::bad_alloc&) {
+        return finish(SearchEnd::MemoryLimit);
     }
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,7 @@ enum class SearchEnd : uint8_t {
     GoalReached,  // 0: not stuck
     Stuck,        // 1: the whole search space was stored without reaching the goal
     TimeLimit,    // 0: the limit had passed at the end of a level
-    MemoryLimit,  // 0: the store reached its memory bound
+    MemoryLimit,  // 0: the store reached its memory bound, or the system refused memory
     Stopped,      // 0: the worker was told to end
     BadCopy,      // 0: the copy is not cards of one pack (a corrupt table); nothing was searched
 };
@@ -64,6 +65,12 @@ struct SearchStats {
 // The store may take at most this much memory; reaching it answers like a time-out.
 constexpr size_t SEARCH_MEMORY_LIMIT = size_t(256) << 20;
 
+// The longer stretches of a search's work: the worker's checkpoint is also passed inside them.
+enum class StorePhase : uint8_t {
+    Growing,    // the hash table is rebuilt at twice its size
+    Releasing,  // the store gives its memory back
+};
+
 class StateSearch {
 public:
     explicit StateSearch(size_t memoryLimit = SEARCH_MEMORY_LIMIT);
@@ -72,20 +79,27 @@ public:
     StateSearch& operator=(const StateSearch&) = delete;
 
     // 1 when the search space was exhausted without reaching the goal, 0 when the goal was reached,
-    // the limit (seconds) ran out, the memory bound was reached, the worker was told to end or the
-    // copy was unusable.
-    // With a worker, its checkpoint is passed before each state is expanded (pause and stop).
-    // The stored states are emptied at the start and whenever the answer is 0; after a 1 they are
-    // kept until the next search.
+    // the limit (seconds) ran out, the memory bound was reached, the system refused memory, the
+    // worker was told to end or the copy was unusable. Never throws.
+    // With a worker, its checkpoint (pause and stop) is passed before each state is expanded, and
+    // every few thousand keys while the table grows or the store gives its memory back, so that a
+    // pause takes hold within a fraction of a millisecond of work at any size.
+    // The stored states are emptied at the start and, with their memory, whenever the answer is 0;
+    // after a 1 they are kept until clear() or the next search.
     int run(const SearchCopy& copy, SearchGoal goal, double limitSeconds, plat::Worker* worker = nullptr);
 
     const SearchStats& stats() const { return stats_; }
     size_t storedStates() const;
+    size_t heldBytes() const;  // memory the store holds now
     // Stored state i (0 = the starting position) in the plain 231-byte layout: the counts of
     // piles 4..14, then 20 card numbers per pile, 0 beyond its count. For tests.
     std::array<uint8_t, 231> storedState(uint32_t i) const;
-    // Empties the store and gives its memory back.
-    void clear();
+    // Empties the store and gives all its memory back; with a worker, pausable on the way.
+    void clear(plat::Worker* worker = nullptr);
+
+    // Tests: called on the searching thread as each growth or release begins, with the states
+    // stored at that moment.
+    void setPhaseProbe(std::function<void(StorePhase, uint32_t stored)> probe);
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
-// The search's worker threads: pausing between moves, the time limit running on through a pause,
-// New game waiting for a running search, and stopping at shutdown. Also run under ThreadSanitizer.
+// The search's worker threads: pausing between moves and inside the store's long steps, the time
+// limit running on through a pause, New game waiting for a running search, and stopping at
+// shutdown. Also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,6 +62,53 @@ TEST_F(SolverThreadTest, PauseHoldsTheWorkerBetweenMovesAndResumeLetsItFinish) {
     EXPECT_EQ(searchResultReady.load(), 1);
     EXPECT_EQ(searchResult.load(), 1);
     EXPECT_EQ(lastSearchStats().levelSizes, direct.stats().levelSizes);
+}
+
+// A pause asked for while the table grows, or while the store gives its memory back, takes hold
+// inside that step rather than after it: the store is caught half-way. A grown table of millions
+// of keys would otherwise keep the worker busy for a long moment after the animation asked.
+TEST_F(SolverThreadTest, PauseTakesHoldWhileTheStoreGrowsAndWhileItReleases) {
+    const CorpusPosition& p = mediumStuckSearch();
+    StateSearch unpaused;
+    ASSERT_EQ(unpaused.run(p.copy, p.goal, 1e9), 1);
+
+    for (const StorePhase phase : {StorePhase::Growing, StorePhase::Releasing}) {
+        SCOPED_TRACE(phase == StorePhase::Growing ? "growing" : "releasing");
+        StateSearch search;
+        plat::Worker worker;
+        bool asked = false;  // the probe runs on the worker's thread, before it is held
+        uint32_t storedWhenAsked = 0;
+        size_t bytesWhenAsked = 0;
+        search.setPhaseProbe([&](StorePhase now, uint32_t stored) {
+            if (now != phase || asked || stored < 10000) return;
+            asked = true;
+            storedWhenAsked = stored;
+            bytesWhenAsked = search.heldBytes();
+            worker.suspend();
+        });
+        int verdict = -1;
+        ASSERT_TRUE(worker.start([&](plat::Worker& w) {
+            verdict = search.run(p.copy, p.goal, 1e9, &w);
+            search.clear(&w);
+        }));
+        ASSERT_TRUE(waitUntil([&] { return worker.held() || !worker.running(); }));
+        ASSERT_TRUE(worker.held()) << "the pause never took hold";
+        if (phase == StorePhase::Growing) {
+            // Both tables are held and no state has been added since the growth began.
+            EXPECT_EQ(search.storedStates(), storedWhenAsked);
+            EXPECT_EQ(search.heldBytes(), bytesWhenAsked);
+        } else {
+            EXPECT_LT(search.heldBytes(), bytesWhenAsked);
+            EXPECT_GT(search.heldBytes(), 0u);
+        }
+        std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(worker.held());
+        worker.resume();
+        worker.join();
+        EXPECT_EQ(verdict, 1);
+        EXPECT_EQ(search.stats().levelSizes, unpaused.stats().levelSizes);
+        EXPECT_EQ(search.heldBytes(), 0u);
+    }
 }
 
 TEST_F(SolverThreadTest, PauseAndResumeDoNothingWithoutASearch) {
