@@ -17,10 +17,16 @@ StateSearch stateStore;
 
 std::function<void(bool)> noMoreMovesHook;
 
-// Counts the moments after which an endgame verdict on its way to the UI thread is out of date:
-// a new search start, or nmm hidden for a new game, a replay, a win or the option switched off.
-// The verdict carries the count of its search's start and is dropped if the count has moved on.
-uint32_t verdictEpoch;
+// What a verdict was computed for, counted on the user-interface thread. A search notes the counts
+// when it starts; its verdict is used only if the counts that concern it have not moved on since.
+struct VerdictCounts {
+    uint32_t moves = 0;  // calls of startSearch: each follows a move or a new position
+    uint32_t lists = 0;  // rebuilds of the cycle list
+    uint32_t hides = 0;  // nmm hidden for a new game, a replay, a win, the option off, or an undo
+};
+VerdictCounts counts;
+// The counts when the last waste-card search started; its verdict belongs to that cycle list.
+VerdictCounts wasteSearchCounts;
 
 bool holdAtStart;  // holdNextSearch
 
@@ -28,13 +34,30 @@ void showNoMoreMoves(bool visible) {
     if (noMoreMovesHook) noMoreMovesHook(visible);
 }
 
-void endgameSearch(plat::Worker& worker, uint32_t epoch) {
+// The endgame verdict on the user-interface thread. It is about the table its search copied, so it
+// shows nothing once a later move or a hide has come; after a move the table gets a search of its
+// own, unless an action is under way (its end starts one).
+void deliverEndgameVerdict(int verdict, VerdictCounts at) {
+    if (at.hides != counts.hides || !noMoreMoves) return;
+    if (at.moves != counts.moves) {
+        if (!solverRunning && !busy && !dragging) startSearch();
+        return;
+    }
+    showNoMoreMoves(verdict == 1);
+}
+
+void endgameSearch(plat::Worker& worker, VerdictCounts at) {
     const int r = runSearch(SearchGoal::Endgame, ENDGAME_LIMIT, &worker);
-    if (!worker.terminated())
-        plat::postToUi([r, epoch] {
-            if (epoch == verdictEpoch && noMoreMoves) showNoMoreMoves(r == 1);
-        });
+    const bool deliver = !worker.terminated();
+    // Cleared before the verdict is posted, so that a verdict found out of date can start the next
+    // search at once.
     solverRunning = false;
+    if (!deliver) return;
+    try {
+        plat::postToUi([r, at] { deliverEndgameVerdict(r, at); });
+    } catch (const std::exception&) {
+        // No memory to post with: the verdict is lost, as if the search had not finished.
+    }
 }
 
 void wasteCardSearch(plat::Worker& worker) {
@@ -48,8 +71,9 @@ void wasteCardSearch(plat::Worker& worker) {
 
 plat::Worker* const workers[] = {&BMDThread1, &BMDThread2};
 
-// A worker clears solverRunning as the last thing it does, so when a new search finds the flag
-// clear the previous body may still be returning; its thread is joined, which takes no time. Should
+// A worker clears solverRunning at its very end (the endgame worker then only posts its verdict),
+// so when a new search finds the flag clear the previous body may still be returning; its thread
+// is joined, which takes no time. Should
 // the flag have been cleared under a body that still searches, that body is told to end first, so
 // that two searches never share the copy and the store.
 void endFinishedWorkers() {
@@ -61,9 +85,16 @@ void endFinishedWorkers() {
         }
 }
 
-void launch(plat::Worker& worker, std::function<void(plat::Worker&)> body) {
+template <class Body>
+void launch(plat::Worker& worker, Body body) {
     solverRunning = true;
-    worker.start(std::move(body), holdAtStart);
+    bool started = false;
+    try {
+        started = worker.start(std::move(body), holdAtStart);
+    } catch (const std::exception&) {
+        // No thread or no memory for one: no search this time, and nothing waits for one.
+    }
+    if (!started) solverRunning = false;
     holdAtStart = false;
 }
 
@@ -73,8 +104,13 @@ plat::Worker BMDThread1;
 plat::Worker BMDThread2;
 
 int runSearch(SearchGoal goal, double limitSeconds, plat::Worker* worker) {
-    return stateStore.run(searchCopy, goal, limitSeconds, worker);
+    const int r = stateStore.run(searchCopy, goal, limitSeconds, worker);
+    // The verdict is all that is needed: the states go, and their memory with them.
+    stateStore.clear(worker);
+    return r;
 }
+
+size_t searchStoreBytes() { return stateStore.heldBytes(); }
 
 const SearchStats& lastSearchStats() { return stateStore.stats(); }
 
@@ -82,6 +118,7 @@ size_t storedStateCount() { return stateStore.storedStates(); }
 
 void buildCycleList() {
     if (!noMoreMoves) return;
+    ++counts.lists;  // a verdict still to come belongs to the list that was
     std::memset(cycleList, 0, sizeof cycleList);
     if (pileCount[STOCK] == 0 && pileCount[WASTE] == 0 && pileCount[WASTE_2] == 0 && pileCount[WASTE_3] == 0)
         return;
@@ -113,22 +150,28 @@ bool recordSearchResult(int card, int stuck) {
 }
 
 void startSearch() {
+    ++counts.moves;
     if (!gameInProgress || !noMoreMoves || solverRunning) return;
     endFinishedWorkers();
-    ++verdictEpoch;
     searchCopy = copyOfTable();
     if (pileCount[STOCK] == 0 && pileCount[WASTE] == 0 && pileCount[WASTE_2] == 0 && pileCount[WASTE_3] == 0) {
-        const uint32_t epoch = verdictEpoch;
-        launch(BMDThread1, [epoch](plat::Worker& w) { endgameSearch(w, epoch); });
+        const VerdictCounts at = counts;
+        launch(BMDThread1, [at](plat::Worker& w) { endgameSearch(w, at); });
         return;
     }
     if (searchResultReady) {
-        showNoMoreMoves(recordSearchResult(searchCard, searchResult));
+        // A verdict computed for an older cycle list (or before a hide) says nothing about this
+        // one: recorded there, a card that now fits could count as stuck.
+        const bool current = wasteSearchCounts.lists == counts.lists && wasteSearchCounts.hides == counts.hides;
+        showNoMoreMoves(current && recordSearchResult(searchCard, searchResult));
         searchResultReady = 0;
     }
     const int p = wasteTopPile();
     searchCard = uint8_t(p == NONE ? 0 : topCard(p));
-    if (searchCard != 0) launch(BMDThread2, wasteCardSearch);
+    if (searchCard != 0) {
+        wasteSearchCounts = counts;
+        launch(BMDThread2, wasteCardSearch);
+    }
 }
 
 void pauseSearch() {
@@ -157,8 +200,13 @@ void clearSearchResult() {
 }
 
 void hideNoMoreMoves() {
-    ++verdictEpoch;
+    ++counts.hides;
     showNoMoreMoves(false);
+}
+
+void invalidateSearchVerdict() {
+    hideNoMoreMoves();
+    searchResultReady = 0;
 }
 
 void setNoMoreMovesHook(std::function<void(bool visible)> hook) { noMoreMovesHook = std::move(hook); }
@@ -175,6 +223,8 @@ void resetSolverState() {
     searchResult = 0;
     searchCard = 0;
     holdAtStart = false;
+    counts = VerdictCounts{};
+    wasteSearchCounts = VerdictCounts{};
     std::memset(cycleList, 0, sizeof cycleList);
     stateStore.clear();
 }

@@ -36,13 +36,16 @@ constexpr double WASTE_CARD_LIMIT = 6.88;  // seconds
 constexpr double ENDGAME_LIMIT = 6.77;
 
 // The search on `searchCopy` with the module's state store: 1 stuck, 0 goal reached, limit
-// passed, memory bound reached or the worker told to end. The worker, if given, is paused and
-// stopped at its checkpoint between moves.
+// passed, memory bound reached or refused, or the worker told to end. The worker, if given, is
+// paused and stopped at its checkpoint before each state is expanded and every few thousand keys
+// while the store grows or gives its memory back. Once it has its verdict the store gives all its
+// memory back, also after a stuck verdict.
 int runSearch(SearchGoal goal, double limitSeconds, plat::Worker* worker = nullptr);
 // What the last runSearch did (levels, states, end); read it when no search runs.
 const SearchStats& lastSearchStats();
-// States held in the store now (kept after a stuck verdict until the next search).
+// States held in the store and the memory it holds now (both 0 when no search runs).
 size_t storedStateCount();
+size_t searchStoreBytes();
 
 void buildCycleList();                  // does nothing when noMoreMoves is clear
 void startSearch();                     // UI thread; returns at once when a search runs
@@ -52,6 +55,10 @@ void resumeSearch();
 void stopSearch();                      // shutdown: resume if suspended and tell the running worker to end; no wait
 void clearSearchResult();               // searchResultReady = 0, searchResult = 0
 void hideNoMoreMoves();                 // hides nmm (New game, replay, win, option off)
+// Undo: the table went back to where verdicts found since may not hold. Hides nmm and drops the
+// verdicts not yet recorded: one waiting in searchResultReady and one a running search will bring.
+// Starts no search.
+void invalidateSearchVerdict();
 // The UI installs this; it shows (true) or hides (false) the nmm picture. Always called on the UI
 // thread: startSearch calls it directly; the endgame worker's verdict goes through plat::postToUi.
 void setNoMoreMovesHook(std::function<void(bool visible)> hook);

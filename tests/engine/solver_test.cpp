@@ -2,7 +2,9 @@
 // way verdicts reach the "No More Moves" picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -88,14 +90,31 @@ TEST_F(SolverTest, GoalReachedAfterMovesStopsInsideTheLevel) {
     EXPECT_EQ(storedStateCount(), 0u);
 }
 
-TEST_F(SolverTest, StuckSearchKeepsItsStatesUntilTheNextSearch) {
-    layOutTable({{WASTE, "9H"}, {COLUMN_2, "TH"}}, false, true);
+TEST_F(SolverTest, FinishedSearchGivesItsMemoryBack) {
+    // The game's search: once it has its verdict, even a stuck one, no state and no byte is kept.
+    const CorpusPosition& big = mediumStuckSearch();
+    loadTable(big.copy, big.drawOne);
     EXPECT_EQ(search(SearchGoal::WasteCard), 1);
-    EXPECT_EQ(lastSearchStats().end, SearchEnd::Stuck);
-    EXPECT_EQ(storedStateCount(), 1u);
-    layOutTable({{WASTE, "9H"}, {COLUMN_2, "TS"}}, false, true);
-    EXPECT_EQ(search(SearchGoal::WasteCard), 0);
+    EXPECT_GE(lastSearchStats().statesStored, 20000u);
+    EXPECT_GT(lastSearchStats().peakBytes, size_t(1) << 19);
     EXPECT_EQ(storedStateCount(), 0u);
+    EXPECT_EQ(searchStoreBytes(), 0u);
+
+    // The store itself keeps a stuck search's states until cleared (the tests read them), and gives
+    // everything back whenever the answer is 0.
+    StateSearch store;
+    EXPECT_EQ(store.run(big.copy, big.goal, 1e9), 1);
+    EXPECT_EQ(store.storedStates(), store.stats().statesStored);
+    EXPECT_GT(store.heldBytes(), size_t(1) << 19);
+    store.clear();
+    EXPECT_EQ(store.storedStates(), 0u);
+    EXPECT_EQ(store.heldBytes(), 0u);
+    EXPECT_EQ(store.run(big.copy, big.goal, -1), 0);  // past the limit after the first level
+    EXPECT_EQ(store.stats().end, SearchEnd::TimeLimit);
+    EXPECT_EQ(store.heldBytes(), 0u);
+    // And searches again as before.
+    EXPECT_EQ(store.run(big.copy, big.goal, 1e9), 1);
+    EXPECT_EQ(store.stats().statesStored, lastSearchStats().statesStored);
 }
 
 TEST_F(SolverTest, EachAceOnEveryEmptyFoundationIsItsOwnState) {
@@ -208,6 +227,21 @@ TEST_F(SolverTest, RecordingVerdicts) {
     EXPECT_FALSE(recordSearchResult(cardOf("3C"), 0));
 }
 
+// Position 1 (the bottom of the stock) is reachable in both modes: everything else stuck is not
+// enough while it has not been examined.
+TEST_F(SolverTest, FirstCardOfTheCycleMustBeStuckToo) {
+    for (const bool one : {true, false})
+        for (const int n : {2, 4, 5, 7}) {
+            std::string stock;
+            for (int i = 0; i < n; ++i) stock += std::string(" ") + "A23456789TJQK"[i] + "D";
+            layOutTable({{STOCK, stock}}, false, one, false);
+            buildCycleList();
+            for (int p = 2; p <= n; ++p) EXPECT_FALSE(recordSearchResult(cycleList[p].card, 1)) << n << " " << p;
+            EXPECT_EQ(cycleList[1].examined, 0);
+            EXPECT_TRUE(recordSearchResult(cycleList[1].card, 1)) << (one ? "Draw One " : "Draw Three ") << n;
+        }
+}
+
 TEST_F(SolverTest, DrawThreeNeedsOnlyTheReachableCards) {
     // Position 1 and every third position counted from the end.
     const std::vector<std::pair<int, std::set<int>>> cases = {
@@ -259,6 +293,103 @@ TEST_F(SolverTest, VerdictForACardThatLeftTheCycleHides) {
     EXPECT_EQ(searchCard, 0);
     EXPECT_FALSE(solverRunning);
     EXPECT_EQ(shown, std::vector<bool>{false});
+}
+
+// Draw One, stock 6H, waste 5S, columns 7C and KS. The search for 5S ends stuck around the draw of
+// 6H; 6H then goes onto 7C, which rebuilds the cycle list. The old verdict must not be recorded into
+// the new list: 5S now fits on 6H.
+TEST_F(SolverTest, VerdictForAnOlderCycleListIsDropped) {
+    for (const bool endsBeforeTheDrop : {true, false}) {
+        SCOPED_TRACE(endsBeforeTheDrop ? "verdict in before the drop" : "verdict in after the drop");
+        resetSolverState();
+        shown.clear();
+        layOutTable({{STOCK, "6H"}, {WASTE, "5S"}, {COLUMN_1, "7C"}, {COLUMN_2, "KS"}}, false, true, false);
+        buildCycleList();
+        ASSERT_TRUE(startHeld());
+        ASSERT_EQ(searchCard, cardOf("5S"));
+        draw();
+        startSearch();  // the draw: a search runs, so nothing starts
+        if (endsBeforeTheDrop) {
+            resumeSearch();
+            ASSERT_TRUE(waitForSearch());
+            ASSERT_EQ(searchResultReady.load(), 1);
+            ASSERT_EQ(searchResult.load(), 1);
+        }
+        // 6H from the waste onto 7C: the card left the cycle, so the list is rebuilt.
+        --pileCount[WASTE];
+        pushCard(cardOf("6H"), COLUMN_1);
+        buildCycleList();
+        startSearch();
+        if (!endsBeforeTheDrop) {
+            resumeSearch();
+            ASSERT_TRUE(waitForSearch());
+            ASSERT_EQ(searchResultReady.load(), 1);
+            startSearch();  // the next move, one among the columns: the verdict comes up for recording
+        }
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 0);
+        EXPECT_EQ(cycleList[1].examined, 0);
+        // 5S is examined afresh, and it is not stuck.
+        ASSERT_TRUE(waitForSearch());
+        EXPECT_EQ(searchCard, cardOf("5S"));
+        EXPECT_EQ(searchResult.load(), 0);
+    }
+}
+
+// An endgame verdict is about the table its search copied. A stuck verdict that arrives after the
+// table changed (undo will do this) must not show; after a move the new table gets its own search.
+TEST_F(SolverTest, EndgameVerdictOvertakenByAChangeShowsNothing) {
+    enum class Change { Move, MoveDuringAnAction, Invalidate };
+    struct Case {
+        Change change;
+        std::vector<bool> shownAtTheEnd;
+    } cases[] = {
+        {Change::Move, {false}},             // the new table's own search: not stuck
+        {Change::MoveDuringAnAction, {}},    // the action's end will start the search
+        {Change::Invalidate, {false}},       // hidden at once; no search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.change));
+        resetSolverState();
+        shown.clear();
+        layOutTable(ACE_UNDER_FIVE, true, true, false);
+        ASSERT_TRUE(startHeld());
+        // The table changes under the held search into one that is not stuck: a Klondike table
+        // with a face-down card on top of a column.
+        thoughtful = 0;
+        cardTable[topCard(COLUMN_1)].faceDown = 1;
+        if (c.change == Change::Invalidate) {
+            invalidateSearchVerdict();
+        } else {
+            startSearch();  // after the move; a search runs, so none starts
+            busy = uint8_t(c.change == Change::MoveDuringAnAction);
+        }
+        resumeSearch();
+        ASSERT_TRUE(waitForSearch());
+        ASSERT_TRUE(waitForSearch());  // and a search the late verdict started
+        EXPECT_EQ(shown, c.shownAtTheEnd);
+        busy = 0;
+    }
+}
+
+TEST_F(SolverTest, InvalidatingDropsAWaitingWasteCardVerdict) {
+    layOutTable({{STOCK, "2C 7H 4D"}, {COLUMN_1, "KS"}, {COLUMN_2, "9H"}}, false, true, false);
+    buildCycleList();
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        startSearch();
+        ASSERT_TRUE(waitForSearch());
+    }
+    // 2C's stuck verdict waits; recorded, it would complete the cycle and show nmm.
+    ASSERT_EQ(searchResultReady.load(), 1);
+    ASSERT_EQ(searchResult.load(), 1);
+    invalidateSearchVerdict();
+    EXPECT_EQ(searchResultReady.load(), 0);
+    recycle();
+    draw();
+    startSearch();
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(cycleList[1].examined, 0);
 }
 
 TEST_F(SolverTest, NoSearchWithoutAGameOrWithTheOptionOff) {
