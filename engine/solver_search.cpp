@@ -338,7 +338,9 @@ struct StateSearch::Impl {
             while ((1 << w) < choiceCount[x]) ++w;
             return w;
         };
-        std::stable_sort(order, order + memberCount, [&](int a, int b) { return width(a) > width(b); });
+        // A stable insertion sort: at most 52 cards, and unlike std::stable_sort it asks for no memory.
+        for (int i = 1; i < memberCount; ++i)
+            for (int j = i; j > 0 && width(order[j]) > width(order[j - 1]); --j) std::swap(order[j], order[j - 1]);
         int used[2] = {0, 0};
         for (int k = 0; k < memberCount; ++k) {
             const int x = order[k];
