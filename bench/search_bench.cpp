@@ -1,14 +1,21 @@
 // The move-availability search beside the plain reference: over a corpus of played-forward
 // positions, how many searches each completes within the game's limit, how long a verdict takes,
 // how fast states are stored, how much memory the store takes, and how much faster the fast search
-// is. Figures only; nothing passes or fails.
+// is, and how soon a pause takes hold in the largest searches. Figures only; nothing passes or fails.
 //
-//   search_bench [deals]        (default 50 deals, about 1800 positions; the run takes some minutes)
+//   search_bench [deals] [reference seconds]
+//       default 50 deals (about 1800 positions, and as many again played with auto-play's habits)
+//       and 200 s for the reference's large searches; the full run takes some minutes
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <thread>
 #include <vector>
+
+#include "platform/worker.h"
 
 #include "engine/solver_search.h"
 #include "tests/support/reference_solver.h"
@@ -24,7 +31,7 @@ namespace {
 constexpr int REFERENCE_STRIDE = 4;
 constexpr uint64_t LARGE = 20000;
 constexpr uint64_t REFERENCE_CAP = 80000;
-constexpr double REFERENCE_BUDGET = 200;
+double referenceBudget = 200;
 
 struct Run {
     bool done = false;      // goal reached or stuck: a verdict within the limit
@@ -55,6 +62,8 @@ void printTimes(const char* who, const std::vector<double>& t) {
 int main(int argc, char** argv) {
     CorpusOptions options;
     options.deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    options.autoPlayDeals = options.deals;
+    if (argc > 2) referenceBudget = std::atof(argv[2]);
     const double started = now();
     const std::vector<CorpusPosition> corpus = buildSearchCorpus(options);
     const size_t n = corpus.size();
@@ -95,7 +104,7 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < n; ++i) {
         if (refRun[i] || fast[i].states < LARGE || !withinCap(i)) continue;
-        if (now() - refStarted < REFERENCE_BUDGET) runReference(i);
+        if (now() - refStarted < referenceBudget) runReference(i);
         else ++largeLeft;
     }
 
@@ -160,6 +169,36 @@ int main(int argc, char** argv) {
                 double(fastStates) / fastSeconds / 1e6, bigSeconds > 0 ? double(bigStates) / bigSeconds / 1e6 : 0.0);
     std::printf("peak memory of the store: fast %.1f MiB (bound %zu MiB); reference %.1f MiB (largest completed)\n",
                 double(peak) / (1 << 20), SEARCH_MEMORY_LIMIT >> 20, double(refMaxStates) * 235 / (1 << 20));
+    // Pause: the largest searches again on a worker, paused by another thread every few
+    // milliseconds; how long from the pause until the worker is held.
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fast[a].states > fast[b].states; });
+    std::vector<double> holds;
+    for (size_t k = 0; k < std::min<size_t>(3, n); ++k) {
+        const CorpusPosition& p = corpus[order[k]];
+        StateSearch paused;
+        plat::Worker worker;
+        std::atomic<bool> done{false};
+        worker.start([&](plat::Worker& w) {
+            paused.run(p.copy, p.goal, p.limitSeconds(), &w);
+            paused.clear(&w);
+            done = true;
+        });
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            const double t0 = now();
+            worker.suspend();
+            while (!worker.held() && !done) std::this_thread::yield();
+            if (worker.held()) holds.push_back(now() - t0);
+            worker.resume();
+        }
+        worker.join();
+    }
+    std::printf("pause taking hold (the %zu largest searches, %zu pauses): median %.3f ms, 99th percentile %.3f ms, "
+                "longest %.3f ms\n",
+                std::min<size_t>(3, n), holds.size(), percentile(holds, 0.5) * 1e3, percentile(holds, 0.99) * 1e3,
+                percentile(holds, 1.0) * 1e3);
     std::printf("whole run: %.0f s\n", now() - started);
     std::printf("speed ratio fast/reference: %.0fx on the %zu searches both complete; %.0fx on the %zu storing "
                 "%llu+ states (slowest of them %.0fx)\n",

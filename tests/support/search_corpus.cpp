@@ -29,6 +29,7 @@ struct Table {
     uint8_t piles[PILE_COUNT][53];
     uint8_t count[PILE_COUNT];
     bool drawOne, thoughtful;
+    PlayStyle style = PlayStyle::Random;
     int recycles = 0;
 
     int top(int p) const { return piles[p][count[p]]; }
@@ -177,18 +178,72 @@ struct Table {
         int pick = rng.below(total);
         for (const Move& m : ms) {
             if ((pick -= m.weight) >= 0) continue;
-            lastFrom = m.from;
-            lastCard = m.pos ? piles[m.from][m.pos] : 0;
-            if (m.from == STOCK) draw();
-            else if (m.to == STOCK) recycle();
-            else moveRun(m.from, m.pos, m.to);
-            if (!thoughtful) turnUpColumnTops();
+            play(m);
             progress = m.progress;
             return true;
         }
         return false;
     }
     int lastFrom = NONE, lastCard = 0;
+
+    void play(const Move& m) {
+        lastFrom = m.from;
+        lastCard = m.pos ? piles[m.from][m.pos] : 0;
+        if (m.from == STOCK) draw();
+        else if (m.to == STOCK) recycle();
+        else moveRun(m.from, m.pos, m.to);
+        if (!thoughtful) turnUpColumnTops();
+    }
+
+    bool stockAndWasteEmpty() const {
+        return count[STOCK] == 0 && count[WASTE] == 0 && count[WASTE_2] == 0 && count[WASTE_3] == 0;
+    }
+
+    // The blunder that gets an endgame stuck, if one move makes it so: stuck as far as a search of
+    // bounded size can tell (a bound, not a time limit, keeps the corpus the same on every machine).
+    bool blunder(StateSearch& guide) {
+        for (const Move& m : moves()) {
+            Table after = *this;
+            after.play(m);
+            if (guide.run(after.copy(), SearchGoal::Endgame, 1e9) == 1) {
+                play(m);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Auto-play's habits: face-down column tops turned (Klondike), then passes over the three waste
+    // piles and the columns, each top card a foundation accepts sent up, until a pass sends
+    // nothing. An ace goes to its suit's foundation when that is empty, else to the first empty
+    // one. Calls sent() after each card.
+    template <class Sent>
+    void autoPlay(Sent sent) {
+        for (bool any = true; any;) {
+            if (!thoughtful) turnUpColumnTops();
+            any = false;
+            for (int p = WASTE; p <= COLUMN_7; p = p == WASTE_3 ? COLUMN_1 : p + 1) {
+                if (!count[p] || faceDown[top(p)]) continue;
+                if ((p == WASTE && count[WASTE_2]) || (p == WASTE_2 && count[WASTE_3])) continue;
+                const int x = top(p);
+                int to = NONE;
+                if (rank[x] == 1) {
+                    to = count[FOUNDATION_1 + suit[x]] == 0 ? FOUNDATION_1 + suit[x] : NONE;
+                    for (int f = FOUNDATION_1; f <= FOUNDATION_4 && to == NONE; ++f)
+                        if (count[f] == 0) to = f;
+                } else {
+                    for (int f = FOUNDATION_1; f <= FOUNDATION_4 && to == NONE; ++f)
+                        if (fitsFoundation(x, f)) to = f;
+                }
+                if (to == NONE) continue;
+                push(pop(p), to);
+                lastFrom = p;
+                lastCard = x;
+                any = true;
+                sent();
+            }
+        }
+    }
 
     SearchCopy copy() const {
         SearchCopy c;
@@ -208,33 +263,41 @@ struct Table {
 double CorpusPosition::limitSeconds() const { return goal == SearchGoal::Endgame ? ENDGAME_LIMIT : WASTE_LIMIT; }
 
 std::string CorpusPosition::describe() const {
+    const char* played = style == PlayStyle::AutoPlay ? " with auto-play" : style == PlayStyle::ToTheEnd ? " to the end" : "";
     return std::string(thoughtful ? "Thoughtful" : "Klondike") + (drawOne ? " Draw One" : " Draw Three") +
-           (goal == SearchGoal::Endgame ? ", endgame" : ", waste card") + ", deal " + std::to_string(deal) +
+           (goal == SearchGoal::Endgame ? ", endgame" : ", waste card") + ", deal " + std::to_string(deal) + played +
            ", move " + std::to_string(move);
 }
 
 namespace {
 
-void playDeal(uint32_t d, const CorpusOptions& options, std::vector<CorpusPosition>& out,
-              std::unordered_set<std::string>& seen) {
-    // Each deal has its own generator, so any deal can be played alone.
-    Rng rng(options.seed * 0x9E3779B97F4A7C15ull + d);
+void playDeal(uint32_t d, PlayStyle style, const CorpusOptions& options, StateSearch& guide,
+              std::vector<CorpusPosition>& out, std::unordered_set<std::string>& seen) {
+    // Each deal has its own generator, so any deal can be played alone; the random style keeps the
+    // generator the corpus always had.
+    Rng rng(options.seed * 0x9E3779B97F4A7C15ull + d + (uint64_t(style) << 32));
     Table t;
     t.thoughtful = (d & 1) != 0;
     t.drawOne = (d & 2) == 0;
+    t.style = style;
     t.deal(rng);
-    int sinceProgress = 0;
-    for (int m = 0; m <= options.maxMoves && sinceProgress < options.stallMoves; ++m) {
-        bool progress = false;
-        if (m > 0 && !t.playOne(rng, progress)) break;
-        sinceProgress = progress ? 0 : sinceProgress + 1;
-        int onFoundations = 0;
-        for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f) onFoundations += t.count[f];
-        if (onFoundations == 52) break;
-        if (rng.below(options.sampleEvery) != 0) continue;
-        const bool stockAndWasteEmpty =
-            t.count[STOCK] == 0 && t.count[WASTE] == 0 && t.count[WASTE_2] == 0 && t.count[WASTE_3] == 0;
-        if (!stockAndWasteEmpty && t.wastePile() == NONE) continue;  // no search would start
+    const bool toTheEnd = style == PlayStyle::ToTheEnd;
+    const int maxMoves = options.maxMoves, stallMoves = options.stallMoves;
+    int m = 0;
+    int stuckMovesLeft = -1;  // played to the end: moves still taken once the endgame is stuck
+    // Where the game would start a search, now and then (every endgame when played to the end).
+    auto sample = [&] {
+        const bool stockAndWasteEmpty = t.stockAndWasteEmpty();
+        if (toTheEnd) {
+            if (!stockAndWasteEmpty) return;
+            if (stuckMovesLeft < 0) {
+                if (guide.run(t.copy(), SearchGoal::Endgame, 1e9) != 1) return;
+                stuckMovesLeft = 6;  // a stuck endgame stays stuck: a few more of it are enough
+            }
+        } else if (rng.below(options.sampleEvery) != 0) {
+            return;
+        }
+        if (!stockAndWasteEmpty && t.wastePile() == NONE) return;  // no search would start
         CorpusPosition pos;
         pos.copy = t.copy();
         pos.goal = stockAndWasteEmpty ? SearchGoal::Endgame : SearchGoal::WasteCard;
@@ -246,12 +309,36 @@ void playDeal(uint32_t d, const CorpusOptions& options, std::vector<CorpusPositi
         }
         const int w = t.wastePile();
         key += char(w == NONE ? 0 : t.top(w));
-        if (!seen.insert(key).second) continue;
+        if (!seen.insert(key).second) return;
         pos.drawOne = t.drawOne;
         pos.thoughtful = t.thoughtful;
+        pos.style = style;
         pos.deal = d;
         pos.move = m;
         out.push_back(pos);
+    };
+    auto won = [&] {
+        int onFoundations = 0;
+        for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f) onFoundations += t.count[f];
+        return onFoundations == 52;
+    };
+    int sinceProgress = 0;
+    for (; m <= maxMoves && sinceProgress < stallMoves && stuckMovesLeft != 0; ++m) {
+        bool progress = false;
+        if (m > 0) {
+            if (!t.playOne(rng, progress)) break;
+            if (stuckMovesLeft > 0) --stuckMovesLeft;
+        }
+        sinceProgress = progress ? 0 : sinceProgress + 1;
+        if (won()) break;
+        sample();
+        if (style == PlayStyle::AutoPlay)
+            t.autoPlay([&] {
+                sinceProgress = 0;
+                ++m;
+                if (!won()) sample();
+            });
+        if (won()) break;
     }
 }
 
@@ -260,7 +347,10 @@ void playDeal(uint32_t d, const CorpusOptions& options, std::vector<CorpusPositi
 std::vector<CorpusPosition> buildSearchCorpus(const CorpusOptions& options) {
     std::vector<CorpusPosition> out;
     std::unordered_set<std::string> seen;
-    for (int d = 0; d < options.deals; ++d) playDeal(uint32_t(d), options, out, seen);
-    for (uint32_t d : options.extraDeals) playDeal(d, options, out, seen);
+    StateSearch guide(size_t(2) << 20);
+    for (int d = 0; d < options.deals; ++d) playDeal(uint32_t(d), PlayStyle::Random, options, guide, out, seen);
+    for (uint32_t d : options.extraDeals) playDeal(d, PlayStyle::Random, options, guide, out, seen);
+    for (int d = 0; d < options.autoPlayDeals; ++d) playDeal(uint32_t(d), PlayStyle::AutoPlay, options, guide, out, seen);
+    for (uint32_t d : options.endgameDeals) playDeal(d, PlayStyle::ToTheEnd, options, guide, out, seen);
     return out;
 }
