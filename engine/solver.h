@@ -37,9 +37,9 @@ constexpr double ENDGAME_LIMIT = 6.77;
 
 // The search on `searchCopy` with the module's state store: 1 stuck, 0 goal reached, limit
 // passed, memory bound reached or refused, or the worker told to end. The worker, if given, is
-// paused and stopped at its checkpoint before each state is expanded and every few thousand keys
-// while the store grows or gives its memory back. Once it has its verdict the store gives all its
-// memory back, also after a stuck verdict.
+// paused and stopped at its checkpoint before each state is expanded, every few thousand keys
+// while the table grows and after each chunk of keys the store gives back. Once it has its
+// verdict the store gives all its memory back, also after a stuck verdict.
 int runSearch(SearchGoal goal, double limitSeconds, plat::Worker* worker = nullptr);
 // What the last runSearch did (levels, states, end); read it when no search runs.
 const SearchStats& lastSearchStats();

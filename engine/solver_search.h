@@ -81,9 +81,10 @@ public:
     // 1 when the search space was exhausted without reaching the goal, 0 when the goal was reached,
     // the limit (seconds) ran out, the memory bound was reached, the system refused memory, the
     // worker was told to end or the copy was unusable. Never throws.
-    // With a worker, its checkpoint (pause and stop) is passed before each state is expanded, and
-    // every few thousand keys while the table grows or the store gives its memory back, so that a
-    // pause takes hold within a fraction of a millisecond of work at any size.
+    // With a worker, its checkpoint (pause and stop) is passed before each state is expanded,
+    // every few thousand keys while the table grows and after each chunk of keys given back, so
+    // that a pause takes hold within a few milliseconds at any size: the longest step left between
+    // two checkpoints is giving the table back (one call, at most 64 MiB under the default bound).
     // The stored states are emptied at the start and, with their memory, whenever the answer is 0;
     // after a 1 they are kept until clear() or the next search.
     int run(const SearchCopy& copy, SearchGoal goal, double limitSeconds, plat::Worker* worker = nullptr);
