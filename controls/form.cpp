@@ -1,5 +1,6 @@
 #include "controls/form.h"
 
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/error.h"
@@ -31,15 +32,6 @@ std::vector<std::unique_ptr<plat::Control>> owned;
 
 plat::Bitmap splashArt, titleBarArt, versionArt, nmmArt, panelArt;
 
-template <class T>
-T* make(plat::Control& parent, int left, int top, int width, int height) {
-    auto c = std::make_unique<T>(&parent);
-    c->setBounds(left, top, width, height);
-    T* raw = c.get();
-    owned.push_back(std::move(c));
-    return raw;
-}
-
 plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height, bool bold,
                        uint32_t rgb, const std::string& text) {
     auto* l = make<plat::Label>(parent, left, top, width, height);
@@ -51,6 +43,8 @@ plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int 
 }
 
 }  // namespace
+
+void own(std::unique_ptr<plat::Control> control) { owned.push_back(std::move(control)); }
 
 plat::Bitmap buttonNormal[19], buttonLit[19];
 plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
@@ -102,6 +96,7 @@ void applyWindowArt() {
     nmm->setPicture(nmmArt);
     Image3->setPicture(panelArt);
     Image13->setPicture(panelArt);
+    applyPanelArt();
     for (int n = 1; n <= 18; ++n)
         if (buttonImage[n]) buttonImage[n]->setPicture(buttonState[n] == 0 ? buttonNormal[n] : buttonLit[n]);
 }
@@ -150,10 +145,12 @@ void createForm() {
         const int size = n >= 16 ? 26 : 45;
         buttonImage[n] = make<plat::ImageControl>(parent, 0, 0, size, size);
     }
+    createPanelControls();
 }
 
 void destroyForm() {
     // Children first: controls unregister from their parents as they go.
+    destroyPanelControls();
     while (!owned.empty()) owned.pop_back();
     window.reset();
     TForm1 = nullptr;

@@ -42,6 +42,17 @@ constexpr uint32_t bgrToRgb(uint32_t bgr) {
 }
 
 namespace form {
+// The form keeps every control it makes until destroyForm.
+void own(std::unique_ptr<plat::Control> control);
+template <class T>
+T* make(plat::Control& parent, int left, int top, int width, int height) {
+    auto c = std::make_unique<T>(&parent);
+    c->setBounds(left, top, width, height);
+    T* raw = c.get();
+    own(std::move(c));
+    return raw;
+}
+
 extern plat::Bitmap buttonNormal[19], buttonLit[19];
 extern plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
 }  // namespace form

@@ -1,5 +1,6 @@
 #include "shell/reset.h"
 
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/random.h"
@@ -31,6 +32,7 @@ void resetAllModules() {
     resetWindowSizeState();
     resetSoundState();
     resetToolbarState();
+    resetPanelState();
     resetDealFileState();
     resetStartupState();
 }

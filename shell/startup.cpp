@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "controls/form.h"
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/random.h"
@@ -126,9 +127,10 @@ bool FormCreate() {
         TForm1->setClientSize(SPLASH_WIDTH, SPLASH_HEIGHT);
         TForm1->setPosition((sw - SPLASH_WIDTH) / 2, (sh - SPLASH_HEIGHT) / 3);
     }
-    // 7. The panels (their contents come with the panels).
+    // 7. The panels, every check picture unticked.
     if (Panel2) Panel2->setPosition(156, 43);
     if (Panel3) Panel3->setPosition(156, 43);
+    resetPanelPictures();
     // 8. The info line's colour.
     setInfoColour(INFO_COLOUR);
     // 9. Seed the random generator from the clock.

@@ -18,6 +18,7 @@ int32_t fanOffset[15];
 plat::LayeredImage* tableImage = nullptr;
 plat::Bitmap backgroundBitmap;
 plat::Bitmap placeholderBitmaps[5];
+plat::LayeredImage* previewImage = nullptr;
 
 namespace {
 
@@ -220,6 +221,11 @@ void buildTable() {
         const double x = pileX[STOCK] + below / 4;
         const double y = below % 4 == 0 ? pileY[STOCK] - below / 4 : HIDDEN_TOP;
         tableImage->add(pictureList(cardBack), {x, y, x + cardWidth, y + cardHeight});
+    }
+    // The card-back preview's one sprite, drawn when the settings panel opens.
+    if (previewImage) {
+        while (previewImage->count() > 0) previewImage->remove(previewImage->count() - 1);
+        previewImage->add(plat::Bitmap(GLOWING_WIDTH, GLOWING_HEIGHT, 0), {0, 0, GLOWING_WIDTH, GLOWING_HEIGHT});
     }
 }
 

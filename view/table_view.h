@@ -20,6 +20,9 @@ extern int32_t fanOffset[15];
 // The table's layered image (Image321's picture); nullptr when there is no table (model-only tests).
 extern plat::LayeredImage* tableImage;
 
+// The settings panel's card-back preview (Image322's picture); nullptr without a window.
+extern plat::LayeredImage* previewImage;
+
 // The picture list Bitmap32List1. Loads pictures/NNN.png from the asset folder; throws plat::Error
 // naming the first missing file.
 // `which` limits the load to those numbers (the others keep what they hold); empty loads them all.

@@ -1,0 +1,211 @@
+#include "controls/panels.h"
+
+#include <vector>
+
+#include "controls/form.h"
+#include "controls/settings_panel.h"
+#include "controls/stats_panel.h"
+#include "engine/card_table.h"
+#include "engine/scoring.h"
+#include "platform/clock.h"
+#include "view/sounds.h"
+#include "shell/startup.h"
+#include "view/celebration.h"
+#include "view/pointer.h"
+#include "view/table_view.h"
+#include "view/window_size.h"
+
+int32_t openPanel;
+
+namespace {
+
+// The backdrop's layers, by identity: whatever else comes and goes on the table, these two are
+// the ones removed.
+int blackLayerId = 0, shadowLayerId = 0;
+
+constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
+constexpr int BLACK_WIDTH = 660, BLACK_HEIGHT = 480;
+constexpr int PANEL_SHADOW_PICTURE = 67;
+
+// Every check picture with the state it shows, so the art can be put on again once it is loaded.
+struct CheckPicture {
+    plat::ImageControl* control;
+    bool ticked;
+};
+std::vector<CheckPicture> checks;
+// The action pictures, with the art each keeps.
+std::vector<std::pair<plat::ImageControl*, const plat::Bitmap*>> actions;
+
+CheckPicture* findCheck(const plat::ImageControl* c) {
+    for (auto& k : checks)
+        if (k.control == c) return &k;
+    return nullptr;
+}
+
+void removeLayer(int& id) {
+    if (tableImage && id != 0) {
+        const int index = tableImage->indexOfId(id);
+        if (index >= 0) tableImage->remove(index);
+    }
+    id = 0;
+}
+
+}  // namespace
+
+void resetPanelState() {
+    openPanel = 0;
+    blackLayerId = shadowLayerId = 0;
+}
+
+void showPanelBackdrop() {
+    stopCelebration(450);
+    if (!tableImage) return;
+    {
+        RepaintHold hold;
+        // Left from an earlier showing that was never taken down: never two of them.
+        removeLayer(shadowLayerId);
+        removeLayer(blackLayerId);
+        const double bx = 164 + extraX, by = 51 + extraY;
+        int index = tableImage->add(plat::Bitmap(BLACK_WIDTH, BLACK_HEIGHT, 0xFF000000u),
+                                    {bx, by, bx + BLACK_WIDTH, by + BLACK_HEIGHT}, false);
+        blackLayerId = tableImage->sprite(index).id;
+        const plat::Bitmap& shadowPicture = pictureList(PANEL_SHADOW_PICTURE);
+        const double sx = 144 + extraX, sy = 31 + extraY;
+        index = tableImage->add(shadowPicture, {sx, sy, sx + shadowPicture.width(), sy + shadowPicture.height()});
+        shadowLayerId = tableImage->sprite(index).id;
+    }
+    repaintTable();
+}
+
+void removePanelBackdrop() {
+    {
+        RepaintHold hold;
+        removeLayer(shadowLayerId);
+        removeLayer(blackLayerId);
+    }
+    repaintTable();
+}
+
+bool panelBackdropShown() {
+    return tableImage && blackLayerId != 0 && tableImage->indexOfId(blackLayerId) >= 0 &&
+           tableImage->indexOfId(shadowLayerId) >= 0;
+}
+
+bool panelMayOpen() { return !panelOpen && !busy && !dragging; }
+
+void beginOpeningPanel(int32_t which) {
+    busy = 1;
+    if (highlightShown) removeHighlight(highlightLayer);
+    openPanel = which;
+}
+
+void showPanel(plat::Panel* panel, plat::Label* nameLabel) {
+    showPanelBackdrop();
+    if (nameLabel) nameLabel->setText(gameName);
+    if (panel) {
+        panel->setPosition(PANEL_LEFT + extraX, PANEL_TOP + extraY);
+        panel->bringToFront();
+        panel->setVisible(true);
+    }
+}
+
+void hidePanel(plat::Panel* panel) {
+    removePanelBackdrop();
+    if (panel) panel->setVisible(false);
+}
+
+void finishOpeningPanel() {
+    busy = 0;
+    panelOpen = 1;
+    pauseStart = plat::clock::nowDays();
+}
+
+void createPanelControls() {
+    if (Panel2) createSettingsPanelControls(*Panel2);
+    if (Panel3) createStatsPanelControls(*Panel3);
+}
+
+void destroyPanelControls() {
+    forgetSettingsPanelControls();
+    forgetStatsPanelControls();
+    checks.clear();
+    actions.clear();
+}
+
+void applyPanelArt() {
+    for (const auto& k : checks) k.control->setPicture(k.ticked ? form::checkSel : form::checkNotSel);
+    for (const auto& [control, art] : actions) control->setPicture(*art);
+}
+
+void resetPanelPictures() {
+    for (auto& k : checks) panels::setTicked(k.control, false);
+    applyPanelArt();
+}
+
+void setPanelNameLabels(const std::string& name) {
+    setSettingsPanelName(name);
+    setStatsPanelName(name);
+}
+
+namespace panels {
+
+plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
+                       const std::string& text, LabelStyle style) {
+    auto* l = form::make<plat::Label>(parent, left, top, width, height);
+    l->setFont({"Arial", style.pixelHeight, style.bold});
+    l->setColour(style.rgb);
+    l->setAlign(style.align);
+    l->setText(text);
+    return l;
+}
+
+plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
+                       const std::string& text) {
+    return makeLabel(parent, left, top, width, height, text, LabelStyle{});
+}
+
+plat::Label* makeHeading(plat::Control& parent, const std::string& title) {
+    constexpr uint32_t NAME_RGB = 0x8C9193, TITLE_RGB = 0x666C71;
+    makeLabel(parent, 19, 26, 225, 16, title, LabelStyle{.rgb = TITLE_RGB});
+    return makeLabel(parent, 19, 0, 225, 16, "", LabelStyle{.bold = true, .rgb = NAME_RGB});
+}
+
+plat::ImageControl* makeCheck(plat::Control& parent, int left, int top, const std::string& caption,
+                              std::function<void()> onRelease, int captionTop) {
+    makeLabel(parent, left + 40, captionTop >= 0 ? captionTop : top + 3, 150, 16, caption);
+    auto* picture = form::make<plat::ImageControl>(parent, left, top, 22, 22);
+    picture->setPicture(form::checkNotSel);
+    checks.push_back({picture, false});
+    picture->onMouseDown = [](const plat::MouseEvent&) { playSound(Sound::butonel); };
+    picture->onMouseUp = [release = std::move(onRelease)](const plat::MouseEvent&) { release(); };
+    return picture;
+}
+
+plat::ImageControl* makeAction(plat::Control& parent, int left, int top, const std::string& caption,
+                               const plat::Bitmap& art, void (*onRelease)()) {
+    makeLabel(parent, left + 40, top + 3, 150, 16, caption);
+    auto* picture = form::make<plat::ImageControl>(parent, left, top, 22, 22);
+    picture->setPicture(art);
+    actions.push_back({picture, &art});
+    picture->onMouseDown = [](const plat::MouseEvent&) { playSound(Sound::butonel); };
+    picture->onMouseUp = [onRelease](const plat::MouseEvent&) { onRelease(); };
+    return picture;
+}
+
+plat::LayeredControl* makePreview(plat::Control& parent, int left, int top, int width, int height) {
+    return form::make<plat::LayeredControl>(parent, left, top, width, height);
+}
+
+void setTicked(plat::ImageControl* check, bool ticked) {
+    CheckPicture* k = findCheck(check);
+    if (!k) return;
+    k->ticked = ticked;
+    check->setPicture(ticked ? form::checkSel : form::checkNotSel);
+}
+
+bool isTicked(const plat::ImageControl* check) {
+    const CheckPicture* k = findCheck(check);
+    return k && k->ticked;
+}
+
+}  // namespace panels
