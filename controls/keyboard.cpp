@@ -1,6 +1,9 @@
 #include "controls/keyboard.h"
 
 #include "controls/commands.h"
+#include "controls/panels.h"
+#include "controls/settings_panel.h"
+#include "controls/stats_panel.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "view/sounds.h"
@@ -10,7 +13,12 @@ void FormKeyPress(int ch) {
     switch (ch) {
     case 13:
     case 32:
-        if (panelOpen) break;  // closing the panels comes with the panels
+        if (panelOpen) {
+            playSound(Sound::Buton);
+            if (openPanel == SETTINGS_PANEL) Image67MouseUp();
+            else if (openPanel == STATISTICS_PANEL) Image70MouseUp();
+            break;
+        }
         setInfoText("New game");
         playSound(Sound::Buton);
         Image37MouseUp();
@@ -19,6 +27,16 @@ void FormKeyPress(int ch) {
         setInfoText("Replay");
         playSound(replayAvailable ? Sound::Buton : Sound::err);
         Image40MouseUp();
+        break;
+    case 'S':
+        setInfoText("Settings");
+        playSound(Sound::Buton);
+        Image49MouseUp();
+        break;
+    case 'T':
+        setInfoText("Statistics");
+        playSound(Sound::Buton);
+        Image52MouseUp();
         break;
     default:
         break;  // the other keys arrive with the toolbar's commands

@@ -1,6 +1,9 @@
 #include "controls/toolbar.h"
 
+#include <vector>
+
 #include "controls/form.h"
+#include "controls/panels.h"
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
@@ -151,14 +154,27 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
         return passOn;
     pressReady = 0;
 
+    // Only the panels' own buttons are hit-tested yet (the toolbar's others come with its issue).
+    auto hit = [&](int n, int px, int py) {
+        return px + buttonX[n] <= x && x <= px + buttonX[n] + 45 && py + buttonY[n] <= y && y <= py + buttonY[n] + 45;
+    };
     if (y < TOOLBAR_HEIGHT) {
-        // Toolbar buttons and the title-bar drag come with the toolbar's own issue; until then a press
-        // on the strip only gives the latch back so the table keeps working.
+        for (int n : {7, 8})
+            if (hit(n, 0, 0)) {
+                pressToolbarButton(n);
+                return true;
+            }
         pressReady = 1;
         return true;
     }
     if (panelOpen) {
-        pressReady = 1;
+        plat::Control* panel = openPanel == SETTINGS_PANEL ? Panel2 : Panel3;
+        const int px = panel ? panel->left() : 0, py = TOOLBAR_HEIGHT + (panel ? panel->top() : 0);
+        for (int n : openPanel == SETTINGS_PANEL ? std::vector<int>{11, 12, 13} : std::vector<int>{14})
+            if (hit(n, px, py)) {
+                pressPanelButton(n);
+                return true;
+            }
         return true;
     }
 

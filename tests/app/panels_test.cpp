@@ -603,3 +603,61 @@ TEST_F(PanelsTest, PostDataThatCannotWriteSaysWhyAndOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Keys and buttons ----
+
+TEST_F(PanelsTest, KeysOpenThePanelsAndEnterOrSpaceClosesTheOneThatIsOpen) {
+    struct Step {
+        int key;
+        uint8_t panelOpenAfter;
+        int32_t openPanelAfter;
+    };
+    const Step steps[] = {
+        {'s', 1, SETTINGS_PANEL},   // opens the settings panel
+        {'T', 1, SETTINGS_PANEL},   // refused: a panel is open
+        {13, 0, SETTINGS_PANEL},    // Enter applies and closes it
+        {'t', 1, STATISTICS_PANEL}, // opens the statistics panel
+        {'S', 1, STATISTICS_PANEL}, // refused
+        {32, 0, STATISTICS_PANEL},  // Space closes it
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        clearSoundRequests();
+        TForm1->injectChar(s.key);
+        settle();
+        EXPECT_EQ(panelOpen, s.panelOpenAfter);
+        EXPECT_EQ(openPanel, s.openPanelAfter);
+        EXPECT_EQ(Panel2->visible(), s.panelOpenAfter && s.openPanelAfter == SETTINGS_PANEL);
+        EXPECT_EQ(Panel3->visible(), s.panelOpenAfter && s.openPanelAfter == STATISTICS_PANEL);
+        EXPECT_EQ(soundRequests(), std::vector<Sound>{Sound::Buton});
+    }
+    EXPECT_EQ(gameInProgress, 0);  // Enter and Space closed the panels rather than dealing
+    EXPECT_EQ(tableImage->count(), 52);
+}
+
+TEST_F(PanelsTest, ThePanelsButtonsOpenChooseAndClose) {
+    click(buttonImage[7]);
+    ASSERT_EQ(openPanel, SETTINGS_PANEL);
+    ASSERT_EQ(panelOpen, 1);
+    clearSoundRequests();
+    click(buttonImage[12]);
+    EXPECT_EQ(cardBack, 2);
+    EXPECT_EQ(soundRequests(), std::vector<Sound>{Sound::butonel});
+    click(buttonImage[11]);
+    click(buttonImage[11]);
+    EXPECT_EQ(cardBack, 85);
+    click(buttonImage[13]);
+    EXPECT_EQ(panelOpen, 0);
+    EXPECT_TRUE(spritesShow([](const Card&) { return 85; }));
+
+    click(buttonImage[8]);
+    ASSERT_EQ(openPanel, STATISTICS_PANEL);
+    EXPECT_TRUE(Panel3->visible());
+    click(buttonImage[14]);
+    EXPECT_EQ(panelOpen, 0);
+    EXPECT_FALSE(Panel3->visible());
+}
+
+}  // namespace
