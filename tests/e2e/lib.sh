@@ -98,3 +98,13 @@ launch_game() {
   PIDS+=("$GAME")
   win=$(game_window) || fail "no window titled Tarvo Solitaire"
 }
+
+# Starts the game and waits past the splash: GAME, win, the window's place WX WY, the deal file
+# DEAL, and REST_X REST_Y, a bare spot of the table where the pointer highlights nothing.
+launch_playing() {
+  launch_game
+  wait_playing "$win" || fail "no playing window after the splash"
+  read -r w h WX WY < <(geometry "$win")
+  DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
+  REST_X=$((WX + 500)) REST_Y=$((WY + 70 + 650))
+}

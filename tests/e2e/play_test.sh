@@ -4,11 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 
-launch_game
-wait_playing "$win" || fail "no playing window after the splash"
-read -r w h WX WY < <(geometry "$win")
-DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
-REST_X=$((WX + 500)) REST_Y=$((WY + 70 + 650))  # bare table, nothing to highlight
+launch_playing
 
 deal() {
   xdotool mousemove "$REST_X" "$REST_Y"
