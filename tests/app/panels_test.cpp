@@ -173,9 +173,8 @@ TEST_F(PanelsTest, StatisticsStaysOpenUnderASettingsPressAndItsOwnCloseStillWork
 }
 
 TEST_F(PanelsTest, OpeningDuringTheCelebrationStopsItAndClearsItsSpritesFirst) {
-    // The celebration's four sprites above the cards and its timer running, as after a win.
-    for (int k = 0; k < 4; ++k) tableImage->add(pictureList(1 + 13 * k + 85), {0.0 + 130 * k, 300, 122.0 + 130 * k, 464});
-    Timer3.setEnabled(true);
+    startCelebration();  // as after a win: four aces above the cards, the timer running
+    ASSERT_EQ(tableImage->count(), 56);
     const double before = plat::clock::nowDays();
     openSettings();
     EXPECT_FALSE(Timer3.enabled());
@@ -658,6 +657,56 @@ TEST_F(PanelsTest, ThePanelsButtonsOpenChooseAndClose) {
     click(buttonImage[14]);
     EXPECT_EQ(panelOpen, 0);
     EXPECT_FALSE(Panel3->visible());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The clock's pause ----
+
+TEST_F(PanelsTest, TheClockStandsStillWhileAPanelIsOpenAndGoesOnWhereItStood) {
+    struct Case {
+        const char* name;
+        void (*open)();
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"settings", [] { TForm1->injectChar('S'); }, [] { TForm1->injectChar(13); }},
+        {"statistics", [] { TForm1->injectChar('T'); }, [] { TForm1->injectChar(32); }},
+    };
+    newGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(5000);
+        const int32_t before = gameSeconds[currentMode()];
+        ASSERT_GT(before, 0);
+        c.open();
+        run(60000);
+        ASSERT_EQ(panelOpen, 1);
+        EXPECT_EQ(gameSeconds[currentMode()], before);
+        c.close();
+        settle();
+        ASSERT_EQ(panelOpen, 0);
+        run(2000);
+        EXPECT_GE(gameSeconds[currentMode()], before + 1);
+        EXPECT_LE(gameSeconds[currentMode()], before + 3);
+    }
+}
+
+TEST_F(PanelsTest, ANewGameFromApplyStartsItsClockAfreshAfterALongPause) {
+    newGame();
+    run(5000);
+    openSettings();
+    click(Image4);  // Draw One: Apply deals a new game
+    run(60000);
+    apply();
+    run(3000);
+    EXPECT_EQ(drawOne, 1);
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_TRUE(plat::shownMessageBoxes().empty());  // no "Time error!"
+    EXPECT_GE(gameSeconds[currentMode()], 2);
+    EXPECT_LE(gameSeconds[currentMode()], 4);
 }
 
 }  // namespace
