@@ -129,7 +129,10 @@ void show_time() {
     if (showTime && gameInProgress) setTimeText(formatTime(gameSeconds[currentMode()]));
 }
 
-void resetGameTitle() { setGameTitleText(gameName); }
+void resetGameTitle() {
+    setGameTitleText(gameName);
+    setPanelNameLabels(gameName);
+}
 
 void pressToolbarButton(int n) {
     setButtonState(n, 2);

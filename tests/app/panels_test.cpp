@@ -97,6 +97,7 @@ TEST_F(PanelsTest, SettingsOpensOverABackdropWithTheOptionsTickedAndApplyTakesIt
     EXPECT_EQ(Panel2->left(), 156);
     EXPECT_EQ(Panel2->top(), 43);
     EXPECT_EQ(AntiAliasLabel1->text(), "TarvoSolitaire");
+    EXPECT_EQ(AntiAliasLabel13->text(), "TarvoSolitaire");  // both name labels are written at start-up
 
     // Black rectangle first (layer 52), the shadow picture above it (53).
     ASSERT_EQ(tableImage->count(), 54);
