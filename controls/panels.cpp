@@ -12,6 +12,7 @@
 #include "view/sounds.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
+#include "view/geometry.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
@@ -26,7 +27,6 @@ int blackLayerId = 0, shadowLayerId = 0;
 
 constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
 constexpr int BLACK_WIDTH = 660, BLACK_HEIGHT = 480;
-constexpr int PANEL_SHADOW_PICTURE = 67;
 
 // Every check picture with the state it shows, so the art can be put on again once it is loaded.
 struct CheckPicture {

@@ -10,6 +10,7 @@
 #include "shell/settings_file.h"
 #include "view/sounds.h"
 #include "view/animation.h"
+#include "view/geometry.h"
 #include "view/table_view.h"
 
 plat::Label* AntiAliasLabel1;
@@ -18,9 +19,6 @@ plat::ImageControl *Image25, *Image26, *Image4, *Image5, *Image7, *Image8, *Imag
     *Image12, *Image27, *Image28, *Image81, *Image83, *Image18;
 
 namespace {
-
-constexpr int PREVIEW_FRAME_PICTURE = 68;
-constexpr int CARD_SHADOW_PICTURE = 72;
 
 void flip(uint8_t& option) { option = !option; }
 
@@ -73,12 +71,13 @@ const CheckSpec CHECKS[] = {
      }},
 };
 
-// The order of the chooser's cycle.
-constexpr int BACKS[16] = {1, 2, 3, 4, 5, 6, 7, 8, 78, 79, 80, 81, 82, 83, 84, 85};
+// The chooser's cycle: the first set of backs, then the second, and round again.
+constexpr int BACK_COUNT = 2 * BACKS_PER_SET;
+constexpr int backAt(int i) { return i < BACKS_PER_SET ? FIRST_BACKS + i : SECOND_BACKS + i - BACKS_PER_SET; }
 
 int stepCardBack(int back, int step) {
-    for (int i = 0; i < 16; ++i)
-        if (BACKS[i] == back) return BACKS[(i + step + 16) % 16];
+    for (int i = 0; i < BACK_COUNT; ++i)
+        if (backAt(i) == back) return backAt((i + step + BACK_COUNT) % BACK_COUNT);
     return back;
 }
 
@@ -98,7 +97,7 @@ void drawCardBackPreview() {
     plat::Bitmap picture(frame.width(), frame.height(), 0);
     picture.drawBlended(frame, 0, 0);
     if (shadow)
-        for (int i = 0; i < 3; ++i) picture.drawBlended(pictureList(CARD_SHADOW_PICTURE), 0, 0);
+        for (int i = 0; i < 3; ++i) picture.drawBlended(pictureList(SHADOW_PICTURE), 0, 0);
     else
         picture.drawBlended(frame, 0, 0);
     picture.drawBlended(pictureList(cardBack), 0, 0);
@@ -195,9 +194,9 @@ void createSettingsPanelControls(plat::Panel& panel) {
             release();
             tickSettingsChecks();
         });
-    Image322 = panels::makePreview(panel, 460, 142, 132, 174);
+    Image322 = panels::makePreview(panel, 460, 142, GLOWING_WIDTH, GLOWING_HEIGHT);
     previewImage = &Image322->image();
-    previewImage->setSize(132, 174);
+    previewImage->setSize(GLOWING_WIDTH, GLOWING_HEIGHT);
     // The panel's buttons lie above its pictures.
     for (int n : {11, 12, 13})
         if (buttonImage[n]) buttonImage[n]->bringToFront();
