@@ -347,7 +347,8 @@ struct StateSearch::Impl {
             const int w = width(x);
             const int wi = used[0] + w <= 64 ? 0 : 1;
             word[x] = uint8_t(wi);
-            shift[x] = uint8_t(used[wi]);
+            // A card with one choice takes no bits; shift 0 keeps its shifts defined when a word is full.
+            shift[x] = uint8_t(w == 0 ? 0 : used[wi]);
             mask[x] = (uint64_t(1) << w) - 1;
             used[wi] += w;
             std::memset(codeOf[x], 0xFF, sizeof codeOf[x]);
