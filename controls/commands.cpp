@@ -75,6 +75,7 @@ void startGame(bool replay) {
     dealTableau();
     layoutStock();
     startDealAnimation();
+    checkTableInvariants();
 }
 
 }  // namespace
@@ -83,7 +84,10 @@ void Image37MouseUp() { startGame(false); }
 
 void Image40MouseUp() { startGame(true); }
 
-void Image46MouseUp() { undoLastMove(); }
+void Image46MouseUp() {
+    undoLastMove();
+    checkTableInvariants();
+}
 
 void toggleAutoplay() {
     // The auto-play switch lands with auto-play itself.

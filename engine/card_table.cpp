@@ -1,6 +1,7 @@
 #include "engine/card_table.h"
 
 #include <cstring>
+#include <string>
 
 Card cardTable[53];
 uint8_t piles[PILE_COUNT][53];
@@ -115,4 +116,40 @@ int wasteTopPile() {
     if (pileCount[WASTE_2] > 0) return WASTE_2;
     if (pileCount[WASTE] > 0) return WASTE;
     return NONE;
+}
+
+std::string tableModelFault() {
+    using std::to_string;
+    for (int p = 0; p < PILE_COUNT; ++p)
+        if (pileCount[p] > 52) return "pile " + to_string(p) + " counts " + to_string(pileCount[p]) + " cards";
+    if (moveCount > 16) return "the move record holds " + to_string(moveCount) + " cards";
+    // Where each card lies; a run being dragged is off its pile's count, in the move record.
+    int seen[53] = {}, pileOf[53] = {};
+    auto place = [&](int c, int p) -> std::string {
+        if (c < 1 || c > 52) return "pile " + to_string(p) + " holds card number " + to_string(c);
+        ++seen[c];
+        pileOf[c] = p;
+        return "";
+    };
+    for (int p = 0; p < PILE_COUNT; ++p)
+        for (int i = 1; i <= pileCount[p]; ++i)
+            if (std::string f = place(piles[p][i], p); !f.empty()) return f;
+    if (dragging)
+        for (int i = 1; i <= moveCount; ++i)
+            if (std::string f = place(moveCards[i], moveFrom); !f.empty()) return f;
+    for (int c = 1; c <= 52; ++c) {
+        if (seen[c] > 1) return "card " + to_string(c) + " lies in two places";
+        if (seen[c] == 0) return "card " + to_string(c) + " lies in no pile";
+        if (cardTable[c].pile != pileOf[c])
+            return "card " + to_string(c) + " lies in pile " + to_string(pileOf[c]) + " but its record names pile " +
+                   to_string(cardTable[c].pile);
+    }
+    bool layerUsed[52] = {};
+    for (int c = 1; c <= 52; ++c) {
+        const int l = cardTable[c].layer;
+        if (l > 51 || layerUsed[l])
+            return "card " + to_string(c) + " has layer " + to_string(l) + ", taken or out of range";
+        layerUsed[l] = true;
+    }
+    return "";
 }

@@ -5,6 +5,7 @@
 // Arrays indexed from 1 are one larger and leave index 0 unused.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 struct Card {
     uint8_t face;      // 1..52: suit * 13 + rank
@@ -33,6 +34,21 @@ enum Pile : uint8_t {
     COLUMN_7 = 14,
 };
 constexpr int PILE_COUNT = 15;
+
+// A card number (1..52) and a pile number (0..14) where a call takes both: distinct types, so that
+// swapping the two arguments does not compile. Made explicitly, CardNo(c) and PileNo(p) (a Pile name
+// converts by itself); each reads back as its int.
+struct CardNo {
+    constexpr explicit CardNo(int n) : value(n) {}
+    constexpr operator int() const { return value; }
+    int value;
+};
+struct PileNo {
+    constexpr explicit PileNo(int n) : value(n) {}
+    constexpr PileNo(Pile p) : value(p) {}
+    constexpr operator int() const { return value; }
+    int value;
+};
 constexpr int NONE = 99;  // no card, no pile
 
 inline bool isWastePile(int p) { return p >= WASTE && p <= WASTE_3; }
@@ -98,3 +114,8 @@ void pushCard(int c, int p);
 // The pile holding the one playable waste card (WASTE_3, else WASTE_2, else WASTE); NONE when all
 // three are empty.
 int wasteTopPile();
+
+// What is wrong with the model of the table, or empty: every count at most 52, moveCount at most 16,
+// every card in exactly one pile and named there by its record (the run being dragged counts in the
+// pile it came from), the layers a permutation of 0..51.
+std::string tableModelFault();

@@ -37,7 +37,7 @@ void drawCardTo(int p) {
     --pileCount[STOCK];
     pushCard(c, p);
     cardTable[c].faceDown = 0;
-    flipToPile(p, c);
+    flipToPile(PileNo(p), CardNo(c));
     layoutStock();
     if (p == WASTE)
         layoutWaste();
@@ -231,7 +231,7 @@ void performRecordedMove() {
     --pileCount[moveFrom];
     pushCard(c, moveTo);
     cardTable[c].faceDown = 0;
-    glideToPile(c, moveTo);
+    glideToPile(CardNo(c), PileNo(moveTo));
     relayoutMove();
 }
 
@@ -243,7 +243,7 @@ void performRecordedRun() {
         --pileCount[moveFrom];
         pushCard(c, moveTo);
         cardTable[c].faceDown = 0;
-        glideToPile(c, moveTo);
+        glideToPile(CardNo(c), PileNo(moveTo));
     }
     relayoutMove();
 }

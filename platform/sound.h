@@ -35,7 +35,9 @@ private:
 bool openAudio();
 void closeAudio();
 
-// Test seam: the names of the clips started (not skipped) since the last clear.
+// Test seam: the names of the clips started (not skipped) since the last clear, kept only while
+// recording is on (off by default, so a running game keeps no log).
+void recordSoundsStarted(bool on);
 const std::vector<std::string>& soundsStarted();
 void clearSoundsStarted();
 

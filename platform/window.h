@@ -184,6 +184,7 @@ public:
     void injectMouseMove(int x, int y);
     void injectMouseDown(MouseButton b, int x, int y);
     void injectMouseUp(MouseButton b, int x, int y);
+    void injectPointerLeave();  // the pointer left the window
     void injectChar(int ch);
     void injectCloseRequest();
 

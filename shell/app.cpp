@@ -40,6 +40,7 @@ void wireHandlers() {
     Image321->onMouseMove = [=](const plat::MouseEvent& e) {
         Image321MouseMove(shiftOf(e), e.x, e.y, spriteAt(e.x, e.y));
     };
+    Image321->onMouseLeave = [] { Image321MouseLeave(); };
     Image321->onMouseUp = [=](const plat::MouseEvent& e) {
         Image321MouseUp(e.button, shiftOf(e), e.x, e.y, spriteAt(e.x, e.y));
     };

@@ -92,7 +92,7 @@ void flipInPlace(int c) {
     delay(40);
 }
 
-void flipToPile(int p, int c) {
+void flipToPile(PileNo p, CardNo c) {
     if (!animation) {
         placeFaceUpAt(c, pileX[p], pileY[p], 20);
         return;
@@ -106,7 +106,7 @@ void flipToPile(int p, int c) {
     delay(10);
 }
 
-void glideFaceUp(int p, int c) {
+void glideFaceUp(PileNo p, CardNo c) {
     if (!animation) {
         placeFaceUpAt(c, pileX[p], pileY[p], 50);
         return;
@@ -117,7 +117,7 @@ void glideFaceUp(int p, int c) {
     delay(40);
 }
 
-void glideToPile(int c, int p) {
+void glideToPile(CardNo c, PileNo p) {
     if (!animation) {
         placeCard(c, pileX[p], pileY[p]);
         raiseCard(c);

@@ -4,6 +4,8 @@
 // same order and with the same sounds.
 #include <cstdint>
 
+#include "engine/card_table.h"
+
 extern int32_t flipSteps[9];  // 1..8: 11, 10, 9, 8, 7, 6, 5, 4
 
 // Processes pending events, sleeps ms, and processes them again when ms > 2.
@@ -12,7 +14,9 @@ void delay(int ms);
 void resetAnimationState();
 
 void flipInPlace(int c);
-void flipToPile(int p, int c);
-void glideFaceUp(int p, int c);
-void glideToPile(int c, int p);
+// The pile comes first in the flip and the face-up glide, last in the plain glide: the argument
+// types keep a swapped call from compiling.
+void flipToPile(PileNo p, CardNo c);
+void glideFaceUp(PileNo p, CardNo c);
+void glideToPile(CardNo c, PileNo p);
 void settleRun(int target, int steps);

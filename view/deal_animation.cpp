@@ -103,7 +103,10 @@ void Timer4Timer() {
     if (dealColumn >= COLUMN_1 && dealColumn <= COLUMN_7 && pileCount[dealColumn] > 0)
         dealColumnNow(dealColumn);
     ++dealColumn;
-    if (dealColumn >= COLUMN_7 + 1) finishDeal();
+    if (dealColumn >= COLUMN_7 + 1) {
+        finishDeal();
+        checkTableInvariants();
+    }
     dealTickBusy = 0;
 }
 

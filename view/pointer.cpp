@@ -99,6 +99,7 @@ void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y,
                              y >= pileY[STOCK] + 1 && y <= pileY[STOCK] + CARD_HEIGHT - 2;
         if (onStock) recycleWaste();
         busy = 0;
+        checkTableInvariants();
         return;
     }
     pickedLayer = sprite;
@@ -111,6 +112,7 @@ void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y,
     const int c = cardOfLayer(pickedLayer);
     pressCard(c, button);
     if (dragging) pickUp(c);
+    checkTableInvariants();
 }
 
 void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
@@ -188,6 +190,12 @@ void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x
     }
     settleRun(target, steps);
     completeDrop(target);
+    checkTableInvariants();
+}
+
+void Image321MouseLeave() {
+    hoverLayer = -1;
+    if (highlightShown && !dragging) removeHighlight(highlightLayer);
 }
 
 void chooseTargets(const plat::RectF& r, int candidates[4]) {

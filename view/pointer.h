@@ -22,6 +22,8 @@ extern int32_t shadowHeight;
 void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y, int sprite);
 void Image321MouseMove(ShiftState shift, int x, int y, int sprite);
 void Image321MouseUp(plat::MouseButton button, ShiftState shift, int x, int y, int sprite);
+// The pointer left the table (onto the title bar or out of the window): the hover glow goes.
+void Image321MouseLeave();
 
 void showHighlight();
 void removeHighlight(int layer);

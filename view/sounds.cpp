@@ -12,6 +12,7 @@ constexpr const char* NAMES[] = {"intro", "youwin", "win1", "win2",       "win3"
 constexpr int SOUND_COUNT = sizeof NAMES / sizeof NAMES[0];
 std::vector<std::unique_ptr<plat::SoundPlayer>> players;
 std::vector<Sound> requests;
+bool recording = false;
 }  // namespace
 
 const char* soundName(Sound s) { return NAMES[int(s)]; }
@@ -40,8 +41,13 @@ void unloadSounds() {
 
 void playSound(Sound s) {
     if (!soundfx) return;
-    requests.push_back(s);
+    if (recording) requests.push_back(s);
     if (int(s) < int(players.size())) players[int(s)]->play();
+}
+
+void recordSoundRequests(bool on) {
+    recording = on;
+    if (!on) requests.clear();
 }
 
 const std::vector<Sound>& soundRequests() { return requests; }

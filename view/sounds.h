@@ -14,7 +14,9 @@ void playSound(Sound s);
 const char* soundName(Sound s);
 
 // Tests: every play asked for while Sound FX was on, in order (a clip still sounding is not started
-// again, so this is what the game asked for rather than what was heard).
+// again, so this is what the game asked for rather than what was heard). Kept only while recording
+// is on; the game never turns it on, so nothing grows while it runs.
+void recordSoundRequests(bool on);
 const std::vector<Sound>& soundRequests();
 void clearSoundRequests();
 // Start values: the log of requests emptied.

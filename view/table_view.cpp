@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/card_table.h"
 #include "platform/error.h"
@@ -23,6 +24,15 @@ plat::LayeredImage* previewImage = nullptr;
 namespace {
 
 std::array<plat::Bitmap, PICTURE_COUNT> pictures;
+
+// The sprite (its id) each face was given when the sprites were last handed out; 0: not yet.
+int spriteOfFace[53];
+
+// Every card's sprite is from now on the one at its layer.
+void handOutSprites() {
+    if (!tableImage || tableImage->count() < 52) return;
+    for (int c = 1; c <= 52; ++c) spriteOfFace[cardTable[c].face] = tableImage->sprite(cardTable[c].layer).id;
+}
 
 bool isPile(int p) { return p >= 0 && p < PILE_COUNT; }
 
@@ -150,6 +160,7 @@ void spreadPilePositions(int width) {
 }
 
 void resetTableViewState() {
+    for (int& id : spriteOfFace) id = 0;
     cardWidth = CARD_WIDTH;
     cardHeight = CARD_HEIGHT;
     for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? FAN_STEP : 0;
@@ -222,6 +233,7 @@ void buildTable() {
         const double y = below % 4 == 0 ? pileY[STOCK] - below / 4 : HIDDEN_TOP;
         tableImage->add(pictureList(cardBack), {x, y, x + cardWidth, y + cardHeight});
     }
+    handOutSprites();
     // The card-back preview's one sprite, drawn when the settings panel opens.
     if (previewImage) {
         while (previewImage->count() > 0) previewImage->remove(previewImage->count() - 1);
@@ -230,6 +242,7 @@ void buildTable() {
 }
 
 void stackPack() {
+    handOutSprites();
     RepaintHold hold;
     for (int a = 1; a <= pileCount[STOCK]; ++a) {
         const int c = piles[STOCK][a];
@@ -317,6 +330,7 @@ void layoutTable() {
             }
         }
     }
+    handOutSprites();
     for (int p = COLUMN_1; p <= COLUMN_7; ++p) {
         fitColumn(p);
         layoutPile(p);
@@ -328,4 +342,29 @@ void relayoutMove() {
     fitColumn(moveTo);
     layoutPile(moveTo);
     layoutPile(moveFrom);
+}
+
+// ---- The table's invariants ----
+
+std::string tableFault() {
+    std::string fault = tableModelFault();
+    if (!fault.empty() || !tableImage || tableImage->count() < 52) return fault;
+    for (int c = 1; c <= 52; ++c) {
+        const Card& k = cardTable[c];
+        const int own = spriteOfFace[k.face];
+        if (own != 0 && tableImage->sprite(k.layer).id != own)
+            return "card " + std::to_string(c) + " has layer " + std::to_string(k.layer) +
+                   " but its sprite lies elsewhere";
+    }
+    return "";
+}
+
+void checkTableInvariants() {
+#ifdef TARVO_CHECK_INVARIANTS
+    const std::string fault = tableFault();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "The table is not sound: %s\n", fault.c_str());
+        std::abort();
+    }
+#endif
 }

@@ -64,6 +64,14 @@ void resetTableViewState();
 // Raises card c and moves its sprite to the front together, so layer == sprite index holds.
 void raiseCard(int c);
 
+// What is wrong with the table, or empty: the model's fault, or (with a table image) a card whose
+// layer is not the index of its own sprite, the one it was given when the sprites were last handed
+// out (buildTable, stackPack, layoutTable).
+std::string tableFault();
+// Debug and sanitizer builds stop with the fault named when the table is not sound; other builds do
+// nothing. Called at the end of every action.
+void checkTableInvariants();
+
 // Sprite helpers of the table view; each does nothing to pictures when there is no table image.
 void placeCard(int c, double x, double y);  // card c's sprite at (x, y), 122 x 164
 plat::RectF cardRect(int c);                // its rectangle (empty without a table image)

@@ -19,6 +19,7 @@ bool audioTried = false;
 bool audioOpen = false;
 bool audioSubsystemOurs = false;
 std::vector<std::string> startedLog;
+bool recordingStarts = false;
 // Mixer channel slots: each player keeps one for its life, so different clips sound together and a
 // clip never cuts off another.
 // Never destroyed: players held in other files' statics may outlive this file's statics at exit.
@@ -162,7 +163,7 @@ void SoundPlayer::play() {
     if (!impl_->loaded || playing()) return;
     impl_->started = true;
     impl_->startMs = clock::monotonicMs();
-    startedLog.push_back(name_);
+    if (recordingStarts) startedLog.push_back(name_);
     impl_->giveToMixer();
     // A clip the mixer refuses is simply not heard: playing never reports an error.
     if (audioOpen && impl_->chunk) Mix_PlayChannel(impl_->channel, impl_->chunk, 0);
@@ -197,6 +198,11 @@ void closeAudio() {
     audioOpen = false;
     audioSubsystemOurs = false;
     audioTried = false;
+}
+
+void recordSoundsStarted(bool on) {
+    recordingStarts = on;
+    if (!on) startedLog.clear();
 }
 
 const std::vector<std::string>& soundsStarted() { return startedLog; }

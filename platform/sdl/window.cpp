@@ -608,6 +608,14 @@ void Window::injectMouseMove(int x, int y) {
     impl_->push(e);
 }
 
+void Window::injectPointerLeave() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = impl_->id;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    impl_->push(e);
+}
+
 void Window::injectMouseDown(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONDOWN, b, x, y); }
 void Window::injectMouseUp(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONUP, b, x, y); }
 

@@ -37,6 +37,7 @@ protected:
         ASSERT_NE(assets, nullptr) << "TARVO_TEST_ASSET_DIR must name the generated assets";
         plat::setAssetFolder(assets);
         resetAllModules();
+        recordSoundRequests(true);
     }
 
     void TearDown() override {

@@ -203,3 +203,25 @@ TEST_F(PlayTest, RightClickSendsAnAceToItsFoundation) {
 }
 
 }  // namespace
+
+// The hover glow goes when the pointer leaves the table, onto the title bar or out of the window.
+TEST_F(PlayTest, TheGlowGoesWhenThePointerLeavesTheTable) {
+    newGame();
+    const int c = topCard(COLUMN_7);
+    for (bool outOfWindow : {false, true}) {
+        SCOPED_TRACE(outOfWindow ? "out of the window" : "onto the title bar");
+        TForm1->injectMouseMove(1000, 650 + TOOLBAR_HEIGHT);
+        run(50);
+        const Point p = centreOf(c);
+        TForm1->injectMouseMove(p.x, p.y);
+        run(50);
+        ASSERT_EQ(highlightShown, 1);
+        if (outOfWindow)
+            TForm1->injectPointerLeave();
+        else
+            TForm1->injectMouseMove(p.x, TOOLBAR_HEIGHT / 2);
+        run(50);
+        EXPECT_EQ(highlightShown, 0);
+        EXPECT_EQ(tableImage->sprite(cardTable[c].layer).rect.width(), CARD_WIDTH);
+    }
+}

@@ -77,6 +77,7 @@ protected:
     // Start values again (also for the next case of a table of cases); the data folder stays.
     static void restart() {
         resetAllModules();
+        recordSoundRequests(true);
         noMoreMoves = nextNoMoreMoves = 0;  // no search threads unless a test starts them
         plat::clearShownMessageBoxes();
     }

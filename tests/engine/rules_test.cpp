@@ -472,3 +472,13 @@ TEST_F(GameTest, DropScoreEventsByPileKinds) {
     };
     for (const Case& k : cases) EXPECT_EQ(dropScoreEvent(k.from, k.to), k.e) << k.from << " -> " << k.to;
 }
+
+// The game asks for thousands of clips in a long session; the log the tests read must not grow then.
+TEST_F(GameTest, PlayedClipsAreLoggedOnlyWhileATestRecordsThem) {
+    recordSoundRequests(false);
+    for (int i = 0; i < 5000; ++i) playSound(Sound::turn);
+    EXPECT_TRUE(soundRequests().empty());
+    recordSoundRequests(true);
+    playSound(Sound::err);
+    EXPECT_EQ(soundRequests(), std::vector<Sound>{Sound::err});
+}

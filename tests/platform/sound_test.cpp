@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         plat::clock::useVirtual(true);
-        plat::clearSoundsStarted();
+        plat::recordSoundsStarted(true);
         char pattern[] = "/tmp/sound_test_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         plat::closeAudio();
         plat::clock::useVirtual(false);
-        plat::clearSoundsStarted();
+        plat::recordSoundsStarted(false);
         fs::remove_all(dir);
     }
 
@@ -101,6 +101,19 @@ TEST_F(SoundTest, StillPlayingClipIsNotRestartedUntilItsLengthHasPassed) {
         plat::clock::advanceMs(60);
         EXPECT_FALSE(turn.playing());
     }
+}
+
+// A running game plays clips for as long as it runs; without a test recording them none is logged.
+TEST_F(SoundTest, StartsAreLoggedOnlyWhileRecording) {
+    plat::SoundPlayer p;
+    p.load("turn", write("turn.wav", waveBytes(22050, 1, 10)));
+    plat::recordSoundsStarted(false);
+    p.play();
+    EXPECT_TRUE(plat::soundsStarted().empty());
+    plat::clock::advanceMs(50);
+    plat::recordSoundsStarted(true);
+    p.play();
+    EXPECT_EQ(plat::soundsStarted(), std::vector<std::string>{"turn"});
 }
 
 TEST_F(SoundTest, DifferentClipsSoundTogether) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 #include "platform/event_loop.h"
 #include "view/animation.h"
@@ -75,7 +76,7 @@ TEST_F(AnimationTest, FlipToPileTurnsHalfWayAndTravelsTheWholeDistance) {
         frames.push_back(rectOf(c));
         faceShown.push_back(image.sprite(cardTable[c].layer).picture == pictureList(cardPicture(c)));
     });
-    const int64_t ms = timed([&] { flipToPile(WASTE, c); });
+    const int64_t ms = timed([&] { flipToPile(WASTE, CardNo(c)); });
     ASSERT_EQ(frames.size(), 12u);
     EXPECT_NEAR(narrowest(), 20, 1e-9);
     EXPECT_NEAR(frames[5].width(), 20, 1e-9);
@@ -97,7 +98,7 @@ TEST_F(AnimationTest, GlidesEndOnTheirPile) {
     pushCard(c, COLUMN_2);
     cardTable[c].faceDown = 0;
     watch(c);
-    int64_t ms = timed([&] { glideToPile(c, COLUMN_2); });
+    int64_t ms = timed([&] { glideToPile(CardNo(c), COLUMN_2); });
     EXPECT_EQ(frames.size(), 12u);
     EXPECT_NEAR(rectOf(c).left, 167, 1e-9);
     EXPECT_NEAR(rectOf(c).top, COLUMN_ROW_Y + 2 * FAN_STEP, 1e-9);
@@ -106,7 +107,7 @@ TEST_F(AnimationTest, GlidesEndOnTheirPile) {
 
     // Undo's glide shows the face from the first step and ends on the pile's spot.
     watch(c);
-    ms = timed([&] { glideFaceUp(FOUNDATION_1, c); });
+    ms = timed([&] { glideFaceUp(FOUNDATION_1, CardNo(c)); });
     EXPECT_EQ(frames.size(), 6u);
     EXPECT_NEAR(rectOf(c).left, 451, 1e-9);
     EXPECT_NEAR(rectOf(c).top, 17, 1e-9);
@@ -172,9 +173,9 @@ TEST_F(AnimationTest, WithoutAnimationCardsArePlacedAtOnceWithAShortPause) {
     };
     const Case cases[] = {
         {"flipInPlace", [] { cardTable[2].faceDown = 0; flipInPlace(2); }, 2, 167, 200, 50},
-        {"flipToPile", [] { flipToPile(WASTE_2, 3); }, 3, 213, 17, 20},
-        {"glideFaceUp", [] { glideFaceUp(FOUNDATION_3, 4); }, 4, 735, 17, 50},
-        {"glideToPile", [] { glideToPile(5, FOUNDATION_4); }, 5, 877, 17, 5},
+        {"flipToPile", [] { flipToPile(WASTE_2, CardNo(3)); }, 3, 213, 17, 20},
+        {"glideFaceUp", [] { glideFaceUp(FOUNDATION_3, CardNo(4)); }, 4, 735, 17, 50},
+        {"glideToPile", [] { glideToPile(CardNo(5), FOUNDATION_4); }, 5, 877, 17, 5},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -207,3 +208,15 @@ TEST_F(AnimationTest, DelayServesEventsAroundItsPause) {
     EXPECT_EQ(ticks, 0);
     timer.setEnabled(false);
 }
+
+// The flip and the face-up glide take the pile first, the plain glide takes it last: a call with
+// the two swapped, or with bare numbers that could be either, must not compile.
+static_assert(std::is_invocable_v<decltype(flipToPile), PileNo, CardNo>);
+static_assert(!std::is_invocable_v<decltype(flipToPile), CardNo, PileNo>);
+static_assert(!std::is_invocable_v<decltype(flipToPile), int, int>);
+static_assert(std::is_invocable_v<decltype(glideFaceUp), PileNo, CardNo>);
+static_assert(!std::is_invocable_v<decltype(glideFaceUp), CardNo, PileNo>);
+static_assert(std::is_invocable_v<decltype(glideToPile), CardNo, PileNo>);
+static_assert(!std::is_invocable_v<decltype(glideToPile), PileNo, CardNo>);
+static_assert(!std::is_invocable_v<decltype(glideToPile), int, int>);
+static_assert(std::is_invocable_v<decltype(glideToPile), CardNo, Pile>);

@@ -460,3 +460,65 @@ TEST_F(PointerTest, RefreshHoverUsesThePointersPlaceOnTheTable) {
     EXPECT_EQ(highlightShown, 1);
     EXPECT_EQ(highlightLayer, cardTable[EIGHT_S].layer);
 }
+
+// Draw Three: of the three waste spots only the one on top may glow; a card whose spot is covered by
+// the next spot's card may not, even where a strip of it shows.
+TEST_F(PointerTest, DrawThreeWasteGlowsOnlyOnItsTopSpot) {
+    const int a = card(3, C), b = card(4, H), c = card(5, S), d = card(6, D);
+    struct Glow {
+        int card;
+        bool lit;      // may glow
+        bool showing;  // a strip of it shows, so the pointer can reach it
+    };
+    struct Case {
+        const char* name;
+        std::vector<PileSpec> waste;
+        std::vector<Glow> cards;
+    };
+    const Case cases[] = {
+        {"three spots", {{WASTE, {a, b}}, {WASTE_2, {c}}, {WASTE_3, {d}}}, {{b, false, true}, {c, false, true}, {d, true, true}}},
+        {"two spots", {{WASTE, {a, b}}, {WASTE_2, {c}}}, {{b, false, true}, {c, true, true}}},
+        {"the waste alone", {{WASTE, {a, b}}}, {{a, false, false}, {b, true, true}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        drawOne = 0;
+        setPilePositions();
+        deal(k.waste);
+        for (const Glow& g : k.cards) {
+            SCOPED_TRACE(g.card);
+            EXPECT_EQ(isHighlightable(g.card), g.lit);
+            if (!g.showing) continue;
+            // The pointer on the card's visible left strip finds it, and the glow follows the rule.
+            const plat::RectF r = rectOf(g.card);
+            move(1000, 650);
+            ASSERT_EQ(cardOfLayer(image.hitTest(int(r.left) + 3, int(r.top) + 80)), g.card);
+            move(int(r.left) + 3, int(r.top) + 80);
+            EXPECT_EQ(highlightShown, g.lit ? 1 : 0);
+        }
+    }
+}
+
+// The glow goes with the pointer when it leaves the table, with the card's own picture and place
+// back; a dragged run is left alone.
+TEST_F(PointerTest, LeavingTheTableRemovesTheGlow) {
+    const plat::RectF home = rectOf(EIGHT_S);
+    const auto [px, py] = grip(EIGHT_S);
+    move(px, py);
+    ASSERT_EQ(highlightShown, 1);
+    Image321MouseLeave();
+    EXPECT_EQ(highlightShown, 0);
+    EXPECT_EQ(hoverLayer, -1);
+    EXPECT_EQ(rectOf(EIGHT_S), home);
+    EXPECT_EQ(image.sprite(cardTable[EIGHT_S].layer).picture, pictureList(cardPicture(EIGHT_S)));
+    Image321MouseLeave();  // nothing shown: nothing to do
+    EXPECT_EQ(rectOf(EIGHT_S), home);
+
+    press(px, py);
+    ASSERT_EQ(dragging, 1);
+    const plat::RectF lifted = rectOf(EIGHT_S);
+    Image321MouseLeave();
+    EXPECT_EQ(rectOf(EIGHT_S), lifted);
+    release(px, py);
+    expectIdle();
+}

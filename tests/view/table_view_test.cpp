@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/deal.h"
 #include "platform/error.h"
 #include "view_fixture.h"
 #include "view/geometry.h"
@@ -308,3 +309,68 @@ TEST_F(ViewTest, PictureListHasItsEmptyEntriesAndNamesAMissingFile) {
     EXPECT_FALSE(pictureList(100).empty());
     fs::remove_all(dir);
 }
+
+// Each broken invariant is named: counts, the move record, a card in two piles or in none, a record
+// naming another pile, a layer taken twice, and a sprite that moved without its card or a card
+// raised without its sprite.
+TEST_F(ViewTest, TableFaultNamesEachBrokenInvariant) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(plat::LayeredImage& image);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a count over 52", [](plat::LayeredImage&) { pileCount[COLUMN_1] = 53; }, "counts 53"},
+        {"a move record over 16", [](plat::LayeredImage&) { moveCount = 17; }, "move record"},
+        {"a card in two piles",
+         [](plat::LayeredImage&) { piles[COLUMN_1][++pileCount[COLUMN_1]] = uint8_t(topCard(COLUMN_2)); },
+         "two places"},
+        {"a card in no pile", [](plat::LayeredImage&) { --pileCount[COLUMN_7]; }, "no pile"},
+        {"a record naming another pile", [](plat::LayeredImage&) { cardTable[topCard(COLUMN_3)].pile = COLUMN_4; },
+         "record names"},
+        {"a layer taken twice", [](plat::LayeredImage&) { cardTable[1].layer = cardTable[2].layer; }, "layer"},
+        {"a sprite raised without its card",
+         [](plat::LayeredImage& image) { image.bringToFront(cardTable[topCard(COLUMN_4)].layer); }, "sprite"},
+        {"a card raised without its sprite", [](plat::LayeredImage&) { raiseToTop(topCard(COLUMN_5)); }, "sprite"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        moveCount = 0;
+        deal(standardDeal());
+        ASSERT_EQ(tableFault(), "");
+        k.breakIt(image);
+        EXPECT_NE(tableFault().find(k.says), std::string::npos) << tableFault();
+    }
+
+    // A run being dragged is off its pile's count but still the pile's: sound.
+    moveCount = 0;
+    deal(standardDeal());
+    moveFrom = COLUMN_7;
+    moveCount = 1;
+    moveCards[1] = uint8_t(topCard(COLUMN_7));
+    --pileCount[COLUMN_7];
+    dragging = 1;
+    EXPECT_EQ(tableFault(), "");
+    // Raising a card with its sprite keeps it sound; so does the shuffle, which moves whole records
+    // (layers with their faces) once the pack is gathered on the stock.
+    dragging = 0;
+    ++pileCount[COLUMN_7];
+    raiseCard(topCard(COLUMN_6));
+    EXPECT_EQ(tableFault(), "");
+    resetCardTable();
+    gatherToStock();
+    stackPack();
+    shuffleDeck();
+    EXPECT_EQ(tableFault(), "");
+}
+
+#ifdef TARVO_CHECK_INVARIANTS
+TEST_F(ViewTest, ActionsEndingOnAnUnsoundTableStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    deal(standardDeal());
+    checkTableInvariants();  // sound: nothing happens
+    moveCount = 17;
+    EXPECT_DEATH(checkTableInvariants(), "The table is not sound: the move record holds 17 cards");
+    moveCount = 0;
+}
+#endif

@@ -42,6 +42,7 @@ protected:
     void SetUp() override {
         plat::clock::useVirtual(true);
         resetAllModules();
+        recordSoundRequests(true);
         noMoreMoves = nextNoMoreMoves = 0;  // no search threads: the view's tests look at the table
         image.setSize(TABLE_WIDTH, TABLE_HEIGHT);
         tableImage = &image;
