@@ -608,11 +608,18 @@ void Window::injectMouseMove(int x, int y) {
     impl_->push(e);
 }
 
-void Window::injectPointerLeave() {
+namespace {
+SDL_Event windowEvent(uint32_t windowId, SDL_WindowEventID what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->id;
-    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    e.window.windowID = windowId;
+    e.window.event = uint8_t(what);
+    return e;
+}
+}  // namespace
+
+void Window::injectPointerLeave() {
+    SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_LEAVE);
     impl_->push(e);
 }
 
@@ -643,10 +650,7 @@ void Window::injectChar(int ch) {
 }
 
 void Window::injectCloseRequest() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->id;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_CLOSE);
     impl_->push(e);
 }
 
