@@ -40,6 +40,7 @@ bool startProgram(const std::string& program, const std::string& argument);
 
 // Test seams; a value below 0 clears the override.
 void overrideScreen(int width, int height);
+bool screenOverridden();  // the window then maximises onto the overridden screen
 void overrideColourDepth(int bits);
 void overrideLogicalDpi(int dpi);
 void overrideDocumentsFolder(std::optional<std::string> folder, bool clear = false);

@@ -154,6 +154,8 @@ public:
     void restore();    // back from minimised or maximised
     void raiseAndFocus();
     bool isMinimized() const;
+    // How many times minimize() was asked (tests: drivers without a desktop never minimise).
+    int minimizeRequests() const;
 
     void setCursor(Cursor c);
     Cursor cursor() const;

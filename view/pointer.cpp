@@ -26,11 +26,6 @@ int shadowSprite = -1;  // index of the drag shadow's sprite while it is shown
 
 bool isCardLayer(int layer) { return layer >= 0 && layer <= 51; }
 
-// TODO(window sizing): the corner grip of a large screen sees every move first (pointer shape, and
-// the resize step, which takes the whole event while a resize runs). Nothing to do until the grip
-// exists; returns whether the grip took the event.
-bool cornerGripMove(int /*x*/, int /*y*/) { return false; }
-
 // Pixel columns of two card-wide spans starting at a and b that coincide.
 int overlap(int a, int b) {
     const int from = std::max(a, b), to = std::min(a, b) + CARD_WIDTH - 1;
@@ -116,7 +111,7 @@ void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y,
 }
 
 void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
-    if (cornerGripMove(x, y)) return;
+    if (cornerGripMove(x, y)) return;  // the grip sees every move first
     if (busy || dealRunning() || panelOpen || celebrationRunning() || !gameInProgress) return;
     busy = 1;
     if (pickedLayer < 0) {

@@ -1,9 +1,18 @@
 #include "view/window_size.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
+#include "controls/form.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
+#include "platform/event_loop.h"
+#include "platform/system.h"
+#include "view/deal_animation.h"
+#include "view/celebration.h"
+#include "view/geometry.h"
+#include "view/pointer.h"
 #include "view/table_view.h"
 
 uint8_t maximized;
@@ -28,7 +37,136 @@ void pointTableAtPiles() {
         setPilePositions();
 }
 
+// The panels' place on the normal table.
+constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
+constexpr int VERSION_ICON_LEFT = 446;
+
+// The controls that keep their distance from the window's right edge: button, its left in the
+// normal window.
+constexpr struct {
+    int n, normalX;
+} RIGHT_BUTTONS[] = {{18, 993}, {17, 958}, {16, 923}, {7, 685}, {8, 740}, {10, 850}};
+constexpr int GRIP_WIDTH = 60, GRIP_HEIGHT = 30;  // the table's bottom-right corner that resizes
+constexpr int SCORE_LABEL_LEFT = 919, TIME_LABEL_LEFT = 970;
+
+// Lays out every control that follows the window's size for a cw x ch client area with the given
+// offsets of the panels; the normal size is the case cw = 1024, ch = 768.
+void layoutFor(int cw, int ch) {
+    extraX = (cw - WINDOW_WIDTH) / 2;
+    extraY = (ch - WINDOW_HEIGHT) / 2;
+    const int dx = cw - WINDOW_WIDTH;
+    if (Panel1) Panel1->setSize(cw, TOOLBAR_HEIGHT);
+    if (Image2) Image2->setSize(cw, TOOLBAR_HEIGHT);
+    if (Image321) Image321->setBounds(0, TOOLBAR_HEIGHT, cw, ch - TOOLBAR_HEIGHT);
+    if (tableImage) tableImage->setSize(cw, ch - TOOLBAR_HEIGHT);
+    for (plat::Panel* p : {Panel2, Panel3})
+        if (p) p->setPosition(extraX + PANEL_LEFT, extraY + PANEL_TOP);
+    for (const auto& b : RIGHT_BUTTONS) {
+        buttonX[b.n] = b.normalX + dx;
+        if (buttonImage[b.n]) buttonImage[b.n]->setPosition(buttonX[b.n], buttonY[b.n]);
+    }
+    if (aalabel2) aalabel2->setPosition(SCORE_LABEL_LEFT + dx, aalabel2->top());
+    if (aalabel3) aalabel3->setPosition(TIME_LABEL_LEFT + dx, aalabel3->top());
+    for (plat::Control* c : std::initializer_list<plat::Control*>{aalabel4, aaLabel1, nmm})
+        if (c) c->setPosition((cw - c->width()) / 2, c->top());
+    if (Image6) Image6->setPosition(extraX + VERSION_ICON_LEFT, Image6->top());
+}
+
+int screenMaxWidth() { return std::min(plat::sys::screenWidth(), MAX_TABLE_WIDTH); }
+int screenMaxHeight() { return backgroundHeightFor(plat::sys::screenHeight()) + TOOLBAR_HEIGHT; }
+
+bool fitsTheNormalWindow() {
+    return !(plat::sys::screenWidth() > WINDOW_WIDTH || plat::sys::screenHeight() > WINDOW_HEIGHT);
+}
+
 }  // namespace
+
+void layoutEnlarged() {
+    if (!TForm1) return;
+    layoutFor(TForm1->clientWidth(), TForm1->clientHeight());
+}
+
+void layoutNormal() {
+    if (TForm1) {
+        TForm1->setPosition(normalLeft, normalTop);
+        TForm1->setClientSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    }
+    layoutFor(WINDOW_WIDTH, WINDOW_HEIGHT);
+}
+
+void toggleMaximize() {
+    pressReady = 1;
+    setButtonState(17, 0);
+    if (panelOpen || busy) return;
+    busy = 1;
+    removeHighlight(highlightLayer);
+    if (!celebrationRunning() && TForm1) {
+        maximized = !maximized;
+        if (maximized) {
+            normalLeft = TForm1->left();
+            normalTop = TForm1->top();
+            TForm1->setPosition(0, 0);
+            resizeAllowed = 0;
+            const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
+            if (sw > MAX_TABLE_WIDTH || sh > MAX_CLIENT_HEIGHT)
+                // A dimension within its limit keeps its present size.
+                TForm1->setClientSize(sw > MAX_TABLE_WIDTH ? MAX_TABLE_WIDTH : TForm1->clientWidth(),
+                                      sh > MAX_CLIENT_HEIGHT ? MAX_CLIENT_HEIGHT : TForm1->clientHeight());
+            else
+                TForm1->maximize();
+            layoutEnlarged();
+        } else {
+            resizeAllowed = !fitsTheNormalWindow();
+            TForm1->restore();
+            layoutNormal();
+        }
+        pointTableAtPiles();
+        redrawTable();
+    }
+    busy = 0;
+}
+
+void minimizeWindow() {
+    pressReady = 1;
+    setButtonState(16, 0);
+    if (panelOpen) return;
+    removeHighlight(highlightLayer);
+    if (TForm1) TForm1->minimize();
+}
+
+bool cornerGripMove(int x, int y) {
+    if (!TForm1) return false;
+    if (resizeAllowed) {
+        const bool inGrip = x > tableWidth() - GRIP_WIDTH && y > tableHeight() - GRIP_HEIGHT;
+        TForm1->setCursor(inGrip ? plat::Cursor::SizeNWSE : plat::Cursor::Default);
+    }
+    if (!resizeAllowed || !resizing || busy || dealRunning() || panelOpen || celebrationRunning()) return false;
+    busy = 1;
+    const int px = TForm1->pointerX(), py = TForm1->pointerY();
+    const int dx = px - resizeX, dy = py - resizeY;
+    resizeX = px;
+    resizeY = py;
+    const int cw = TForm1->clientWidth(), ch = TForm1->clientHeight();
+    int w = std::max(cw + dx, WINDOW_WIDTH);
+    int h = std::max(ch + dy, WINDOW_HEIGHT);
+    // Growing snaps to the maximum once it is less than this step away.
+    if (w + dx > screenMaxWidth()) w = screenMaxWidth();
+    if (h + dy > screenMaxHeight()) h = screenMaxHeight();
+    TForm1->setClientSize(w, h);
+    maximized = w > WINDOW_WIDTH || h > WINDOW_HEIGHT;
+    layoutEnlarged();
+    plat::processEvents();
+    pointTableAtPiles();
+    redrawTable();
+    plat::processEvents();
+    if (resizeAllowed) {
+        // Measured against the window, so the shape stays while the pointer runs ahead of the corner.
+        const bool nearCorner = x > TForm1->clientWidth() - GRIP_WIDTH && y > TForm1->clientHeight() - 100;
+        TForm1->setCursor(nearCorner ? plat::Cursor::SizeNWSE : plat::Cursor::Default);
+    }
+    busy = 0;
+    return true;
+}
 
 ColourTables makeColourTables(int colour) {
     ColourTables t;

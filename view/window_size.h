@@ -20,6 +20,20 @@ extern ColourTables colourTables;
 // The tables of colour 0, 1 or 2 (anything else gives colour 0's).
 ColourTables makeColourTables(int colour);
 
+// Re-lay out the window's controls for the present enlarged client area, or return everything to
+// the normal size at (normalLeft, normalTop).
+void layoutEnlarged();
+void layoutNormal();
+// Button 17 and key M: Maximize, or Restore when maximized.
+void toggleMaximize();
+// Button 16 and key Esc: minimise the window (refused while a panel is open).
+void minimizeWindow();
+
+// The corner grip, at every pointer move over the table (table coordinates): sets the pointer's
+// shape and, while a grip drag runs and nothing holds the table, grows or shrinks the window by the
+// pointer's step. True when it took the move (the rest of the move handler then does not run).
+bool cornerGripMove(int x, int y);
+
 // Button 2: the table's background and the empty-pile placeholders take the next colour.
 void nextBackgroundColor();
 

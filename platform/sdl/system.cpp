@@ -295,6 +295,7 @@ void overrideScreen(int width, int height) {
     screenWidthOverride = width < 0 ? -1 : width;
     screenHeightOverride = height < 0 ? -1 : height;
 }
+bool screenOverridden() { return screenWidthOverride >= 0 && screenHeightOverride >= 0; }
 void overrideColourDepth(int bits) { colourDepthOverride = bits < 0 ? -1 : bits; }
 void overrideLogicalDpi(int dpi) { logicalDpiOverride = dpi < 0 ? -1 : dpi; }
 void overrideDocumentsFolder(std::optional<std::string> folder, bool clear) {

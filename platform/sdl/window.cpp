@@ -17,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/loop_internal.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -121,6 +122,7 @@ struct Window::Impl {
     Control* capture = nullptr;
     bool deferredClose = false;
     bool maximized = false;
+    int minimizeRequests = 0;
     SDL_Rect normal{};  // geometry before maximize()
 
     bool blocked() const { return modal && modal != self; }
@@ -503,7 +505,12 @@ void Window::setClientSize(int w, int h) {
     impl_->syncSize();
 }
 
-void Window::minimize() { SDL_MinimizeWindow(impl_->sdl); }
+void Window::minimize() {
+    ++impl_->minimizeRequests;
+    SDL_MinimizeWindow(impl_->sdl);
+}
+
+int Window::minimizeRequests() const { return impl_->minimizeRequests; }
 
 // Done here rather than by the window manager: a frameless window then fills the work area the
 // same way with or without one, and the new size is known at once.
@@ -511,7 +518,10 @@ void Window::maximize() {
     Impl& d = *impl_;
     SDL_Rect area;
     const int display = SDL_GetWindowDisplayIndex(d.sdl);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return;
+    if (sys::screenOverridden())
+        area = {0, 0, sys::screenWidth(), sys::screenHeight()};
+    else if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
+        return;
     if (!d.maximized) {
         SDL_GetWindowPosition(d.sdl, &d.normal.x, &d.normal.y);
         d.normal.w = clientWidth();

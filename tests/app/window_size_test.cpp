@@ -1,0 +1,240 @@
+// Maximize, Restore, Minimize and the corner grip on the whole game, screen by screen.
+#include "app_harness.h"
+#include "controls/toolbar.h"
+#include "view/celebration.h"
+#include "view/geometry.h"
+#include "view/table_view.h"
+#include "view/window_size.h"
+
+namespace {
+
+struct Screen {
+    int sw, sh;
+    int cw, ch;           // the client area Maximize gives
+    int extraX, extraY;
+    bool grip;            // resizeAllowed in the normal size
+};
+
+const Screen SCREENS[] = {
+    {1024, 768, 1024, 768, 0, 0, false},
+    {1280, 1024, 1280, 1024, 128, 128, true},
+    {1920, 1080, 1920, 1080, 448, 156, true},
+    {2560, 1080, 1920, 768, 448, 0, true},  // only the width is over its limit: the height stays
+    {2560, 1600, 1920, 1200, 448, 216, true},
+};
+
+// Every control that follows the window's width, for a cw-wide client area.
+void expectLayout(int cw, int ch) {
+    const int ex = (cw - 1024) / 2, ey = (ch - 768) / 2;
+    EXPECT_EQ(extraX, ex);
+    EXPECT_EQ(extraY, ey);
+    EXPECT_EQ(Panel1->width(), cw);
+    EXPECT_EQ(Image2->width(), cw);
+    EXPECT_EQ(Image321->width(), cw);
+    EXPECT_EQ(Image321->height(), ch - 70);
+    EXPECT_EQ(tableImage->width(), cw);
+    EXPECT_EQ(tableImage->height(), ch - 70);
+    for (plat::Panel* p : {Panel2, Panel3}) {
+        EXPECT_EQ(p->left(), ex + 156);
+        EXPECT_EQ(p->top(), ey + 43);
+    }
+    const std::pair<int, int> right[] = {{18, 31}, {17, 66}, {16, 101}, {7, 339}, {8, 284}, {10, 174}};
+    for (auto [n, fromRight] : right) {
+        EXPECT_EQ(buttonX[n], cw - fromRight) << "button " << n;
+        EXPECT_EQ(buttonImage[n]->left(), cw - fromRight) << "button " << n;
+    }
+    EXPECT_EQ(aalabel2->left(), cw - 105);
+    EXPECT_EQ(aalabel3->left(), cw - 54);
+    EXPECT_EQ(aalabel4->left(), (cw - aalabel4->width()) / 2);
+    EXPECT_EQ(aaLabel1->left(), (cw - aaLabel1->width()) / 2);
+    EXPECT_EQ(nmm->left(), (cw - nmm->width()) / 2);
+    EXPECT_EQ(Image6->left(), ex + 446);
+}
+
+// Pointer input through the window's own path, then long enough for it to reach its handlers.
+void pointTo(int x, int y) {
+    TForm1->injectMouseMove(x, y);
+    plat::runFor(20);
+}
+void pressAt(int x, int y) {
+    TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+    plat::runFor(20);
+}
+void releaseAt(int x, int y) {
+    TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+    plat::runFor(20);
+}
+
+}  // namespace
+
+TEST_F(AppTest, MaximizeAndRestoreOnEachScreen) {
+    for (const Screen& s : SCREENS) {
+        SCOPED_TRACE(testing::Message() << s.sw << "x" << s.sh);
+        if (started) appStop(), started = false;
+        resetAllModules();
+        plat::sys::overrideScreen(s.sw, s.sh);
+        startPlaying();
+        EXPECT_EQ(backgroundBitmap.width(), std::min(s.sw, 1920));
+        EXPECT_EQ(backgroundBitmap.height(), s.sh > 1200 ? 1130 : s.sh - 70);
+        EXPECT_EQ(resizeAllowed, s.grip);
+        const int left = TForm1->left(), top = TForm1->top();
+        const int buttonOneX = buttonImage[1]->left();
+
+        pressReady = 0;
+        setButtonState(17, 2);
+        toggleMaximize();
+        EXPECT_EQ(maximized, 1);
+        EXPECT_EQ(busy, 0);
+        EXPECT_EQ(pressReady, 1);
+        EXPECT_EQ(buttonState[17], 0);
+        EXPECT_EQ(resizeAllowed, 0);
+        EXPECT_EQ(TForm1->left(), 0);
+        EXPECT_EQ(TForm1->top(), 0);
+        EXPECT_EQ(TForm1->clientWidth(), s.cw);
+        EXPECT_EQ(TForm1->clientHeight(), s.ch);
+        expectLayout(s.cw, s.ch);
+        EXPECT_EQ(buttonImage[1]->left(), buttonOneX);
+        // The columns spread over the wider table; the base is the background's middle.
+        spreadPilePositions(s.cw);
+        const int spreadColumn7 = pileX[COLUMN_7];
+        EXPECT_EQ(tableImage->base().pixel(s.cw - 1, 0), backgroundBitmap.pixel((backgroundBitmap.width() + s.cw) / 2 - 1, 0));
+        toggleMaximize();
+        EXPECT_EQ(maximized, 0);
+        EXPECT_EQ(resizeAllowed, s.grip);
+        EXPECT_EQ(TForm1->left(), left);
+        EXPECT_EQ(TForm1->top(), top);
+        EXPECT_EQ(TForm1->clientWidth(), 1024);
+        EXPECT_EQ(TForm1->clientHeight(), 768);
+        expectLayout(1024, 768);
+        EXPECT_EQ(pileX[COLUMN_7], 1024 - 25 - 122);
+        if (s.cw > 1024) {
+            EXPECT_GT(spreadColumn7, pileX[COLUMN_7]);
+        }
+    }
+}
+
+TEST_F(AppTest, A1240WideTableSpreadsTheRightHandControls) {
+    plat::sys::overrideScreen(1920, 1080);
+    startPlaying();
+    TForm1->setClientSize(1240, 768);
+    layoutEnlarged();
+    EXPECT_EQ(extraX, 108);
+    EXPECT_EQ(Panel2->left(), 264);
+    EXPECT_EQ(buttonImage[18]->left(), 1209);
+    EXPECT_EQ(buttonImage[17]->left(), 1174);
+    EXPECT_EQ(buttonImage[16]->left(), 1139);
+    EXPECT_EQ(aalabel2->left(), 1135);
+}
+
+TEST_F(AppTest, MaximizeRefusedWithAPanelOrBusyAndOnlyUnhighlightsDuringTheCelebration) {
+    plat::sys::overrideScreen(1920, 1080);
+    startPlaying();
+    for (auto hold : {&panelOpen, &busy}) {
+        *hold = 1;
+        setButtonState(17, 2);
+        toggleMaximize();
+        EXPECT_EQ(maximized, 0);
+        EXPECT_EQ(buttonState[17], 0);
+        EXPECT_EQ(TForm1->clientWidth(), 1024);
+        *hold = 0;
+    }
+    startCelebration();
+    ASSERT_TRUE(celebrationRunning());
+    toggleMaximize();
+    EXPECT_EQ(maximized, 0);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(TForm1->clientWidth(), 1024);
+}
+
+TEST_F(AppTest, MinimizeRefusedOnlyWithAPanelOpen) {
+    startPlaying();
+    panelOpen = 1;
+    setButtonState(16, 2);
+    minimizeWindow();
+    EXPECT_EQ(TForm1->minimizeRequests(), 0);
+    EXPECT_EQ(buttonState[16], 0);
+    panelOpen = 0;
+    busy = 1;  // busy does not stop it
+    minimizeWindow();
+    EXPECT_EQ(TForm1->minimizeRequests(), 1);
+    busy = 0;
+}
+
+TEST_F(AppTest, GripGrowsTheWindowInPlaceSnapsEarlyAndStopsAtTheNormalSize) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    const int left = TForm1->left(), top = TForm1->top();
+    pointTo(500, 400);
+    EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);
+    pointTo(1000, 760);  // table (1000, 690): in the grip
+    EXPECT_EQ(TForm1->cursor(), plat::Cursor::SizeNWSE);
+    pressAt(1000, 760);
+    ASSERT_EQ(resizing, 1);
+
+    struct Step {
+        int x, y;  // where the pointer goes, client coordinates
+        int cw, ch;
+        bool maximized;
+    } steps[] = {
+        {1100, 800, 1124, 808, true},
+        {1250, 900, 1280, 908, true},  // 1124 + 150 is 6 short of 1280, and 6 < 150: snapped
+        {1250, 950, 1280, 958, true},
+        {1250, 1000, 1280, 1024, true},  // 1008 is 16 short of 1024, less than the step's 50: snapped
+        {0, 300, 1024, 768, false},     // far inwards: never below the normal size
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "to " << st.x << "," << st.y);
+        pointTo(st.x, st.y);
+        EXPECT_EQ(TForm1->clientWidth(), st.cw);
+        EXPECT_EQ(TForm1->clientHeight(), st.ch);
+        EXPECT_EQ(maximized, st.maximized);
+        EXPECT_EQ(TForm1->left(), left);
+        EXPECT_EQ(TForm1->top(), top);
+        EXPECT_EQ(Image321->width(), st.cw);
+        EXPECT_EQ(tableImage->height(), st.ch - 70);
+        EXPECT_EQ(buttonImage[18]->left(), st.cw - 31);
+        EXPECT_EQ(busy, 0);
+    }
+    releaseAt(0, 300);
+    EXPECT_EQ(resizing, 0);
+    EXPECT_EQ(resizeAllowed, 1);
+}
+
+TEST_F(AppTest, NoGripOnAScreenTheNormalWindowFills) {
+    plat::sys::overrideScreen(1024, 768);
+    startPlaying();
+    pointTo(1000, 760);
+    EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);
+    pressAt(1000, 760);
+    pointTo(1100, 800);
+    EXPECT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(TForm1->clientHeight(), 768);
+    releaseAt(1100, 800);
+}
+
+TEST_F(AppTest, GripDoesNothingWhileTheTableIsHeld) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    struct Hold {
+        const char* what;
+        void (*on)();
+        void (*off)();
+    } holds[] = {
+        {"busy", [] { busy = 1; }, [] { busy = 0; }},
+        {"panel", [] { panelOpen = 1; }, [] { panelOpen = 0; }},
+        {"celebration", [] { startCelebration(); }, [] { stopCelebration(1); }},
+    };
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        resizing = 1;
+        resizeX = 1000;
+        resizeY = 760;
+        h.on();
+        pointTo(1100, 800);
+        EXPECT_EQ(TForm1->clientWidth(), 1024);
+        EXPECT_EQ(TForm1->clientHeight(), 768);
+        EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);  // still follows the pointer: out of the grip
+        h.off();
+        resizing = 0;
+    }
+}
