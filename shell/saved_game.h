@@ -1,5 +1,9 @@
 #pragma once
-// The game in progress at exit, "sol.gam".
+// The game in progress at exit, "sol.gam": written only by the exit, read and deleted at the next start.
 
+// Start-up: reads the file and deletes it whatever it holds. A whole, consistent game is put on the
+// table, its clock continuing from the saved seconds, replay available, nothing to undo, the search
+// started; anything else is treated as no saved game.
 void restoreSavedGame();
-void saveGame();
+// The exit: writes the game on the table. False (the player has been told) when it could not be written.
+bool saveGame();

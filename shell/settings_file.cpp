@@ -1,5 +1,54 @@
 #include "shell/settings_file.h"
 
-// The settings file lands with its own issue: until then the start values stand.
-void readSettings() {}
-void writeSettings() {}
+#include "engine/card_table.h"
+#include "shell/file_formats.h"
+#include "shell/stored_file.h"
+
+namespace {
+
+constexpr const char* SETTINGS_FILE = "sol.ini";
+
+Settings optionsInMemory() {
+    Settings s;
+    s.drawOne = drawOne;
+    s.thoughtful = thoughtful;
+    s.cardBack = cardBack;
+    s.showInfo = showInfo;
+    s.showTime = showTime;
+    s.showScore = showScore;
+    s.animation = animation;
+    s.autoplay = autoplay;
+    s.soundfx = soundfx;
+    s.shadow = shadow;
+    s.noMoreMoves = noMoreMoves;
+    s.deck = deck;
+    return s;
+}
+
+}  // namespace
+
+void readSettings() {
+    const auto bytes = readStoredFile(SETTINGS_FILE, SETTINGS_FILE_LIMIT);
+    if (!bytes) return;
+    Settings s = optionsInMemory();
+    decodeSettings(bytes->data(), bytes->size(), s);
+    // The first line sets every copy of the mode: the game's, the next game's and the panel's.
+    drawOne = nextDrawOne = statsDrawOne = s.drawOne;
+    thoughtful = nextThoughtful = statsThoughtful = s.thoughtful;
+    cardBack = s.cardBack;
+    showInfo = s.showInfo;
+    showTime = s.showTime;
+    showScore = s.showScore;
+    animation = s.animation;
+    autoplay = s.autoplay;
+    soundfx = s.soundfx;
+    shadow = s.shadow;
+    noMoreMoves = nextNoMoreMoves = s.noMoreMoves;
+    deck = nextDeck = s.deck;
+}
+
+bool writeSettings() {
+    const Settings s = optionsInMemory();
+    const std::string text = encodeSettings(s);
+    return writeStoredFile(SETTINGS_FILE, text.data(), text.size());
+}

@@ -1,5 +1,9 @@
 #pragma once
-// The settings file "sol.ini".
+// The settings file "sol.ini": read once at start-up, written whole when the options are committed
+// (the settings panel's Apply, the auto-play switch). Not written at exit.
 
+// Applies the file over the options' start values; a missing file leaves them all.
 void readSettings();
-void writeSettings();
+// Writes the eleven lines from the options in memory. False (the player has been told) when the file
+// could not be written; the options in memory and the old file stay as they are.
+bool writeSettings();

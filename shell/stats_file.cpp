@@ -1,6 +1,19 @@
 #include "shell/stats_file.h"
 
-// The statistics file lands with its own issue: until then the start values stand and nothing is
-// written.
-void readStatistics() {}
-void salvaredat() {}
+#include "engine/scoring.h"
+#include "shell/file_formats.h"
+#include "shell/stored_file.h"
+
+namespace {
+constexpr const char* STATS_FILE = "sol.dat";
+}
+
+void readStatistics() {
+    const auto bytes = readStoredFile(STATS_FILE, STATS_FILE_SIZE);
+    if (bytes) decodeStatistics(bytes->data(), bytes->size(), modeStatistics);
+}
+
+bool salvaredat() {
+    const std::vector<uint8_t> bytes = encodeStatistics(modeStatistics);
+    return writeStoredFile(STATS_FILE, bytes.data(), bytes.size());
+}

@@ -129,7 +129,11 @@ TEST_F(GameTest, AnUnwritableDealFileIsReportedAndTheGameIsStillDealt) {
 
         k.block(folder);
         newGame();
-        const auto& boxes = plat::shownMessageBoxes();
+        // With the folder gone the abandoned game's statistics cannot be written either; that has
+        // its own box. The deal file's is the one that matters here.
+        std::vector<plat::ShownBox> boxes;
+        for (const plat::ShownBox& b : plat::shownMessageBoxes())
+            if (b.text.find("solr.dat") != std::string::npos) boxes.push_back(b);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].kind, plat::BoxKind::Error);
         EXPECT_EQ(boxes[0].title, "Tarvo Solitaire");
