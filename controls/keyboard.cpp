@@ -6,6 +6,7 @@
 #include "controls/stats_panel.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
+#include "shell/shutdown.h"
 #include "view/sounds.h"
 
 void FormKeyPress(int ch) {
@@ -37,6 +38,11 @@ void FormKeyPress(int ch) {
         setInfoText("Statistics");
         playSound(Sound::Buton);
         Image52MouseUp();
+        break;
+    case 'X':
+        setInfoText("Exit");
+        playSound(Sound::Buton);
+        Image78MouseUp();
         break;
     default:
         break;  // the other keys arrive with the toolbar's commands

@@ -7,15 +7,17 @@
 #include "platform/assets.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/ui_queue.h"
-#include "view/sounds.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
 #include "view/geometry.h"
 #include "view/pointer.h"
+#include "view/sounds.h"
 #include "view/table_view.h"
 
 namespace {
@@ -23,8 +25,7 @@ namespace {
 void wireHandlers() {
     TForm1->pressHook = dispatchPress;
     TForm1->onChar = FormKeyPress;
-    // The orderly exit comes with shutdown; until then closing the window ends the program.
-    TForm1->onCloseRequest = [] { appQuit(0); };
+    TForm1->onCloseRequest = WMclose;
 
     auto shiftOf = [](const plat::MouseEvent& e) {
         return ShiftState{e.shift, e.ctrl, e.alt, e.leftDown, e.rightDown, e.middleDown};
@@ -110,6 +111,8 @@ int appStart() {
         form::destroyForm();
         return 1;
     }
+    // A logout, a system shutdown or Ctrl+C asks the window to close, like the window manager does.
+    plat::closeOnTerminationSignals();
     tableImage = &Image321->image();
     tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     wireHandlers();
@@ -134,7 +137,9 @@ void appStop() {
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);
     Timer4.setEnabled(false);
-    stopSearch();
+    resetShutdownState();
+    // Nothing of the game's is torn down under a running search thread.
+    endSearchThreads();
     setNoMoreMovesHook(nullptr);
     tableImage = nullptr;
     form::destroyForm();

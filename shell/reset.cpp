@@ -8,6 +8,7 @@
 #include "engine/solver.h"
 #include "engine/undo.h"
 #include "shell/deal_file.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "view/animation.h"
 #include "view/celebration.h"
@@ -35,4 +36,5 @@ void resetAllModules() {
     resetPanelState();
     resetDealFileState();
     resetStartupState();
+    resetShutdownState();
 }

@@ -1,0 +1,11 @@
+#pragma once
+// Termination signals as the main window's close request.
+
+namespace plat {
+
+// From now on SIGTERM, SIGHUP and SIGINT (a logout, a system shutdown, Ctrl+C in a terminal) reach
+// the game as the main window's close request, through its event loop, instead of ending the process
+// at once. Calling it again does nothing.
+void closeOnTerminationSignals();
+
+}  // namespace plat

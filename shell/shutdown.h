@@ -1,0 +1,16 @@
+#pragma once
+// The one orderly way out: the Exit button (button 18), the X key and the window's close request.
+
+// The exit command. Refused while an action runs (busy) or cards are being dragged. Writes the
+// statistics, then the game when one is in progress, stops the celebration and the search, and ends
+// the program. When a file cannot be written the player is told and the program keeps running.
+void Image78MouseUp();
+// The window's close request (the window manager, a logout, SIGTERM, SIGHUP, SIGINT): the exit
+// command; when an action is running it is kept and carried out as soon as the action has finished.
+void WMclose();
+// A close request is waiting for the running action to finish.
+bool closePending();
+// Tells the search threads to end and waits until they have (the program's teardown).
+void endSearchThreads();
+// Start values of this module.
+void resetShutdownState();
