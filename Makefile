@@ -1,12 +1,13 @@
 # make run   - installs what is missing, builds and starts the game
-# make test  - builds and runs every test, then again under the sanitizers
+# make test  - builds and runs every test, then again under the sanitizers, and fuzzes the file readers
+# make fuzz  - fuzzes the readers of the stored files for FUZZ_SECONDS each
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # ccache, when the machine has it, shares compiled objects between the builds and work trees.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan bench install uninstall package screenshots contact-sheet clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz fuzz fuzz-build bench install uninstall package screenshots contact-sheet clean
 
 all: build
 
@@ -20,7 +21,7 @@ build: deps
 run: build
 	./build/tarvo-solitaire
 
-test: test-plain test-asan test-tsan
+test: test-plain test-asan test-tsan test-fuzz
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -39,6 +40,26 @@ test-tsan: build
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TESTS=solver >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target solver_tests
 	cd build-tsan && ctest --output-on-failure -L solver
+
+# The readers of the stored files under libFuzzer (clang, with AddressSanitizer and UBSan): each
+# target runs FUZZ_SECONDS from its seed corpus; what it finds new is kept in build-fuzz/corpus/.
+FUZZ_SECONDS ?= 600
+FUZZ_READERS := settings stats saved_game deal
+fuzz-build: deps
+	@cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@for r in $(FUZZ_READERS); do \
+	  mkdir -p build-fuzz/corpus/$$r; \
+	  echo "== $$r: $(FUZZ_SECONDS) s"; \
+	  build-fuzz/$${r}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/$$r- build-fuzz/corpus/$$r tests/fuzz/corpus/$$r || exit 1; \
+	done
+
+# A few seconds each, so a reader that can crash fails the suite.
+test-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
@@ -69,4 +90,4 @@ contact-sheet: build
 	@echo "Written: build/contact-sheet.png"
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -82,6 +82,8 @@ void checkAssetFiles(const std::string& assets) {
 void loadTheRest(const std::string& assets) {
     try {
         loadPictureList(assets, pictureNumbers(false));
+        // A game restored at start-up was laid out before the faces were decoded.
+        for (int c = 1; c <= 52; ++c) showCardPicture(c);
         form::loadWindowArt(assets);
         form::applyWindowArt();
         loadSounds(assets);

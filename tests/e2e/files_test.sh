@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb: a game in progress survives the X key and SIGTERM (the next start shows
+# the same table and consumes the saved game), and stored files of random bytes still let it start.
+source "$(dirname "$0")/lib.sh"
+start_x
+
+DATA="$HOME/Documents/Quennel/Solitaire"
+
+# Starts the game and waits past the splash: WX WY are the window's corner.
+open_game() {
+  "$BIN" >"$WORK/game.log" 2>&1 &
+  GAME=$!
+  PIDS+=("$GAME")
+  win=$(game_window) || { cat "$WORK/game.log" >&2; fail "no window titled Tarvo Solitaire"; }
+  wait_playing "$win" || fail "no playing window after the splash"
+  read -r w h WX WY < <(geometry "$win")
+  sleep 0.5
+  xdotool mousemove $((WX + 500)) $((WY + 70 + 650))  # bare table, nothing to highlight
+  sleep 0.3
+}
+
+table_sum() { region_sum "$WX" $((WY + 70)) 1024 698; }
+
+# Waits for the game to end by itself; its exit status must be 0.
+ended() {
+  for _ in $(seq 100); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$GAME" 2>/dev/null && fail "the game did not end after $1"
+  wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $? after $1"; }
+  # The X server drops the window of a client that has gone a moment later; the next start must
+  # not find the old one.
+  for _ in $(seq 50); do
+    xdotool search --name '^Tarvo Solitaire$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window stayed after the game ended ($1)"
+}
+
+for how in key signal; do
+  rm -f "$DATA"/sol.gam
+  open_game
+  xdotool key --window "$win" Return
+  sleep 4.5
+  # A move: the stock's top card drawn.
+  xdotool mousemove $((WX + 25 + 61)) $((WY + 70 + 17 + 80)) click 1
+  sleep 1
+  xdotool mousemove $((WX + 500)) $((WY + 70 + 650))
+  sleep 0.5
+  before=$(table_sum)
+  shot "$how-before"
+  # The game may end on the key press, before xdotool sends the release to its window.
+  if [ "$how" = key ]; then xdotool key --window "$win" x 2>/dev/null || true; else kill -TERM "$GAME"; fi
+  ended "$how"
+  [ "$(stat -c %s "$DATA/sol.gam")" = 1123 ] || fail "sol.gam is not 1123 bytes after $how"
+  [ "$(stat -c %s "$DATA/sol.dat")" = 80 ] || fail "sol.dat is not 80 bytes after $how"
+
+  open_game
+  after=$(table_sum)
+  shot "$how-restored"
+  [ -e "$DATA/sol.gam" ] && fail "sol.gam still there after the restore ($how)"
+  [ "$before" = "$after" ] || { shot "$how-differs"; fail "the restored table differs from the saved one ($how): $before $after $(table_sum)"; }
+  xdotool key --window "$win" x 2>/dev/null || true
+  ended "exit after the restore ($how)"
+done
+
+# Every stored file full of random bytes: the game starts, shows its table and deals.
+for size in 80 1123 5000; do
+  for f in sol.ini sol.dat sol.gam solr.dat; do head -c "$size" /dev/urandom >"$DATA/$f"; done
+  open_game
+  shot "random-$size"
+  [ -e "$DATA/sol.gam" ] && fail "a random sol.gam was not deleted"
+  xdotool key --window "$win" Return
+  sleep 4.5
+  kill -0 "$GAME" 2>/dev/null || fail "the game ended after dealing with random files of $size bytes"
+  xdotool key --window "$win" x 2>/dev/null || true
+  ended "exit with random files of $size bytes"
+done
+echo "PASS files (screenshots in $OUT)"
