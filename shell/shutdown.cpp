@@ -7,7 +7,6 @@
 #include "shell/app.h"
 #include "shell/saved_game.h"
 #include "shell/stats_file.h"
-#include "view/animation.h"
 #include "view/celebration.h"
 
 namespace {
@@ -39,10 +38,7 @@ void Image78MouseUp() {
         busy = 0;  // the player was told; the game goes on and the exit can be tried again
         return;
     }
-    if (celebrationRunning()) {
-        Timer3.setEnabled(false);
-        delay(300);
-    }
+    stopCelebration(300);  // nothing when it is not running
     stopSearch();
     appQuit(0);
 }

@@ -182,6 +182,7 @@ TEST_F(FilesTest, ExitMidGameSavesItAndTheNextStartRestoresAndDeletesIt) {
     recycleCount = 2;
     winBonus = 4850;
     gameSeconds[THOUGHTFUL_DRAW_ONE] = 130;
+    clockStart = plat::clock::nowDays() - 130.0 / 24 / 60 / 60;  // the clock agrees, or its guard fires
     const Table before = Table::now();
 
     TForm1->injectChar('x');
