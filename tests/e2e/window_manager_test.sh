@@ -48,7 +48,10 @@ undecorated "playing window"
 
 xprop -id "$win" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "tarvo-solitaire", "tarvo-solitaire"' ||
   fail "window class: $(xprop -id "$win" WM_CLASS)"
-xprop -id "$win" _NET_WM_ICON | head -1 | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
+# Read whole into a file first: a reader that stops early would kill xprop with SIGPIPE, and
+# pipefail would take that for a missing icon.
+xprop -id "$win" _NET_WM_ICON >"$WORK/icon.txt" || fail "no window icon property"
+sed -n 1p "$WORK/icon.txt" | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
 
 # The top-left corner is the game's own dark title bar, not a frame drawn by the manager.
 corner=$(import -window root -crop "8x8+$((WX + 2))+$((WY + 2))" -format '%[fx:mean]' info:)
