@@ -1,6 +1,7 @@
 #include "controls/commands.h"
 
 #include "controls/toolbar.h"
+#include "engine/autoplay.h"
 #include "engine/card_table.h"
 #include "engine/deal.h"
 #include "engine/game_clock.h"
@@ -10,11 +11,13 @@
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "shell/deal_file.h"
+#include "shell/settings_file.h"
 #include "shell/stats_file.h"
 #include "view/animation.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
 #include "view/geometry.h"
+#include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
 
@@ -85,10 +88,21 @@ void Image37MouseUp() { startGame(false); }
 void Image40MouseUp() { startGame(true); }
 
 void Image46MouseUp() {
+    pressReady = 1;
+    setButtonState(6, 0);
     undoLastMove();
     checkTableInvariants();
 }
 
 void toggleAutoplay() {
-    // The auto-play switch lands with auto-play itself.
+    if (dragging || panelOpen) return;
+    autoplay = autoplay ? 0 : 1;
+    setInfoText(autoplay ? "Autoplay is ON" : "Autoplay is OFF");
+    writeSettings();
+    if (gameInProgress && autoplay && !busy) {
+        // The pointer may rest on a card that is about to move: its glow must not go with it.
+        removeHighlight(highlightLayer);
+        autoPlay();
+        refreshHover();
+    }
 }

@@ -80,16 +80,8 @@ void drawThreeCards() {
     finishDraw();
 }
 
-void turnUpColumnTop(int c) {
-    cardTable[c].faceDown = 0;
-    playSound(Sound::turn);
-    flipInPlace(c);
-    undoAvailable = 0;
-    scoreEvent(ScoreEvent::CardTurnedUp);
-}
-
 // Right button on a top card that is not on a foundation.
-void sendToFoundation(int c) {
+void sendTopCardUp(int c) {
     moveCount = 1;
     moveCards[1] = uint8_t(c);
     moveTo = uint8_t(chooseFoundation(c));
@@ -121,7 +113,7 @@ void sendToFoundation(int c) {
 void pressFaceDown(int c) {
     const int p = cardTable[c].pile;
     if (isColumn(p)) {
-        if (pileCount[p] > 0 && topCard(p) == c) turnUpColumnTop(c);
+        if (pileCount[p] > 0 && topCard(p) == c) turnUpColumnTop(c, 0);
         endAction();
         followUps();
         return;
@@ -156,7 +148,7 @@ void pressFaceUp(int c, plat::MouseButton button) {
     switch (button) {
         case plat::MouseButton::Right:
             if (isTop && !isFoundation(moveFrom))
-                sendToFoundation(c);
+                sendTopCardUp(c);
             else
                 busy = 0;
             return;
@@ -246,6 +238,15 @@ void performRecordedRun() {
         glideToPile(CardNo(c), PileNo(moveTo));
     }
     relayoutMove();
+}
+
+void turnUpColumnTop(int c, int pauseMs) {
+    cardTable[c].faceDown = 0;
+    playSound(Sound::turn);
+    if (pauseMs > 0) delay(pauseMs);
+    flipInPlace(c);
+    undoAvailable = 0;
+    scoreEvent(ScoreEvent::CardTurnedUp);
 }
 
 void pressCard(int c, plat::MouseButton button) {

@@ -14,6 +14,9 @@ int chooseFoundation(int c);
 // Carry out the move record: one card (moveCards[1]) / the whole run, from moveFrom onto moveTo.
 void performRecordedMove();
 void performRecordedRun();
+// Turns the face-down top card c of a column face up (+5), pausing pauseMs between its sound and
+// its flip; nothing can be undone after it.
+void turnUpColumnTop(int c, int pauseMs);
 
 // A press on card c with the given button. A left press on a movable face-up card picks its run up:
 // dragging = 1, the move record holds the run and pileCount[moveFrom] is lowered by moveCount; busy

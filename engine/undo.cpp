@@ -2,17 +2,125 @@
 
 #include <cstring>
 
+#include "engine/card_table.h"
+#include "engine/scoring.h"
+#include "engine/solver.h"
+#include "view/animation.h"
+#include "view/pointer.h"
+#include "view/sounds.h"
+#include "view/table_view.h"
+
 uint8_t undoCount;
 uint8_t undoFrom;
 uint8_t undoTo;
 uint8_t undoCards[17];
 
+namespace {
+
+constexpr int32_t UNDO_CHARGE = 75;
+
+// Card c goes back on top of the stock, face down, its back shown on the stock's spot.
+void returnToStock(int c) {
+    pushCard(c, STOCK);
+    cardTable[c].faceDown = 1;
+    showCardPicture(c);
+    placeCard(c, pileX[STOCK], pileY[STOCK]);
+    raiseCard(c);
+}
+
+void undoDraw() {
+    if (drawOne) {
+        --pileCount[WASTE];
+        returnToStock(undoCards[1]);
+        layoutStock();
+        layoutWaste();
+        return;
+    }
+    // The cards a draw gathered from WASTE_2 and WASTE_3 into WASTE stay there.
+    for (int n = undoCount; n >= 1; --n) {
+        const int p = n == 3 ? WASTE_3 : n == 2 ? WASTE_2 : WASTE;
+        --pileCount[p];
+        returnToStock(undoCards[n]);
+        if (p == WASTE)
+            layoutWaste();
+        else
+            placeWasteCard(p);
+    }
+    layoutStock();
+}
+
+void undoWasteCard() {
+    playSound(Sound::turn);
+    const int c = undoCards[1];
+    --pileCount[undoTo];
+    pushCard(c, undoFrom);
+    cardTable[c].faceDown = 0;
+    glideFaceUp(undoFrom, c);
+    if (undoFrom == WASTE)
+        layoutWaste();
+    else
+        placeWasteCard(undoFrom);
+    fitColumn(undoTo);
+    layoutPile(undoTo);
+    buildCycleList();
+    startSearch();
+}
+
+// Card by card, bottom card first, each with its own sound and glide.
+void undoBetweenPiles() {
+    for (int i = 1; i <= undoCount; ++i) {
+        playSound(Sound::turn);
+        const int c = undoCards[i];
+        --pileCount[undoTo];
+        pushCard(c, undoFrom);
+        cardTable[c].faceDown = 0;
+        glideToPile(c, undoFrom);
+    }
+    fitColumn(undoFrom);
+    fitColumn(undoTo);
+    layoutPile(undoTo);
+    layoutPile(undoFrom);
+}
+
+// The search's verdicts were about the columns and foundations before the cards came back: drop
+// the one on its way, the ones collected and a shown "No More Moves".
+void forgetSearchVerdicts() {
+    hideNoMoreMoves();
+    clearSearchResult();
+    buildCycleList();
+}
+
+}  // namespace
+
 void takeUndoSnapshot() {
-    // The undo record is filled here once undo itself lands.
+    undoAvailable = 1;
+    undoCount = moveCount;
+    undoFrom = moveFrom;
+    undoTo = moveTo;
+    for (int i = 1; i <= moveCount && i <= 16; ++i) undoCards[i] = moveCards[i];
 }
 
 void undoLastMove() {
-    // The Undo command lands with its own issue.
+    if (panelOpen || busy || dragging || !gameInProgress || !undoAvailable || undoCount == 0) return;
+    busy = 1;
+    if (winBonus >= UNDO_CHARGE) winBonus -= UNDO_CHARGE;
+    removeHighlight(highlightLayer);
+    const bool toTable = isFoundation(undoTo) || isColumn(undoTo);
+    if (undoFrom == STOCK && undoTo == WASTE) {
+        undoDraw();  // the columns and foundations are as they were: the verdicts stand
+    } else if (isWastePile(undoFrom) && toTable) {
+        forgetSearchVerdicts();
+        undoWasteCard();
+    } else if ((isFoundation(undoFrom) || isColumn(undoFrom)) && toTable) {
+        forgetSearchVerdicts();
+        undoBetweenPiles();
+    }
+    undoAvailable = 0;
+    undoCount = 0;
+    scoreEvent(ScoreEvent::Undo);
+    lastMoveScore = 0;
+    busy = 0;
+    refreshHover();
 }
 
 void resetUndoState() {

@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         startPlaying();
+        autoplay = 0;  // the moves are the test's own: the known deal stays as dealt
     }
     void key(int ch) {
         TForm1->injectChar(ch);

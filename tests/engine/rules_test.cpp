@@ -31,6 +31,7 @@ void expectActionEnded() {
 
 TEST_F(GameTest, DrawOneTurnsTheStockTopOntoTheWaste) {
     drawOne = 1;
+    autoplay = 0;  // the move record as the draw left it
     lay({});
     const int top = topCard(STOCK);
     press(top);
@@ -60,6 +61,7 @@ TEST_F(GameTest, DrawThreeTakesWhatTheStockHolds) {
         SCOPED_TRACE("stock of " + std::to_string(k.stockLeft));
         restart();
         drawOne = 0;
+        autoplay = 0;  // the move record as the draw left it
         std::vector<int> rest;
         for (int c = 1; c <= 52 - k.stockLeft; ++c) rest.push_back(c);
         lay({{COLUMN_7, rest}});
@@ -171,6 +173,7 @@ TEST_F(GameTest, KlondikeFaceDownColumnCards) {
     const int a = card(9, S), b = card(4, D), top = card(7, H);
     lay({{COLUMN_3, {a, b, top}, 2}, {COLUMN_4, {card(2, C), card(3, C)}, 2}});
     undoAvailable = 1;
+    autoplay = 0;  // the press alone, no turn-ups after it
 
     press(a);  // under another face-down card: ignored
     EXPECT_EQ(cardTable[a].faceDown, 1);
@@ -348,8 +351,11 @@ TEST_F(GameTest, RightPressSendsATopCardToItsFoundation) {
         EXPECT_EQ(topCard(k.to), k.c);
         EXPECT_EQ(pileCount[k.to], toCount + 1);
         EXPECT_EQ(pileCount[k.from], fromCount - 1);
-        EXPECT_EQ(moveFrom, k.from);
-        EXPECT_EQ(moveTo, k.to);
+        // The sweep after the send goes over every pile and leaves the move record behind; the
+        // undo record keeps the send.
+        EXPECT_EQ(undoAvailable, 1);
+        EXPECT_EQ(undoFrom, k.from);
+        EXPECT_EQ(undoTo, k.to);
         EXPECT_EQ(soundRequests(), k.sounds);
         expectActionEnded();
         expectConsistentTable();

@@ -97,6 +97,8 @@ TEST_F(GameTest, MovesLeaveWhatAnUndoTakesBack) {
         pickedLayer = cardTable[c].layer;
         pressCard(c, b);
     };
+    // Auto-play would send the card straight back up and turn the uncovered card at once.
+    autoplay = 0;
     // A foundation card dropped on a column at 10: 0, and the undo gives 15.
     lay({{FOUNDATION_1, {card(1, D), card(2, D)}}, {COLUMN_1, {card(3, S)}}});
     gameScore[currentMode()] = 10;
@@ -112,6 +114,7 @@ TEST_F(GameTest, MovesLeaveWhatAnUndoTakesBack) {
 
     // A right-button send: +10 and lastMoveScore 10; turning a card up: +5, lastMoveScore kept.
     restart();
+    autoplay = 0;
     lay({{COLUMN_2, {card(5, C), card(1, H)}, 1}});
     gameScore[currentMode()] = 0;
     press(card(1, H), plat::MouseButton::Right);
