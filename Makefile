@@ -1,13 +1,14 @@
 # make run   - installs what is missing, builds and starts the game
 # make test  - builds and runs every test, then again under the sanitizers, and fuzzes the file readers
 # make fuzz  - fuzzes the readers of the stored files for FUZZ_SECONDS each
+# make soak  - plays the game at random for a long while, checking the table after every action
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # ccache, when the machine has it, shares compiled objects between the builds and work trees.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz fuzz fuzz-build bench install uninstall package screenshots contact-sheet clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz fuzz fuzz-build soak bench install uninstall package screenshots contact-sheet clean
 
 all: build
 
@@ -60,6 +61,14 @@ fuzz: fuzz-build
 # A few seconds each, so a reader that can crash fails the suite.
 test-fuzz:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
+
+# Random play through the real input path, long: 100 seeds of 5000 actions, the search running.
+SOAK_SEEDS ?= 100
+SOAK_ACTIONS ?= 5000
+soak: build
+	cd build && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets \
+	  TARVO_CHAOS_SEEDS=$(SOAK_SEEDS) TARVO_CHAOS_ACTIONS=$(SOAK_ACTIONS) TARVO_CHAOS_SEARCH=1 \
+	  ./tests/random_play_tests --gtest_filter='Shard/TableNeverBreaks.*'
 
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
