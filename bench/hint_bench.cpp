@@ -15,6 +15,7 @@
 #include "engine/solver.h"
 #include "engine/undo.h"
 #include "platform/clock.h"
+#include "tests/support/percentile.h"
 #include "tests/support/search_corpus.h"
 #include "view/table_view.h"
 
@@ -41,12 +42,6 @@ void loadPosition(const CorpusPosition& p) {
     }
     drawOne = p.drawOne;
     thoughtful = p.thoughtful;
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
 }
 
 void print(const char* what, const std::vector<double>& t) {

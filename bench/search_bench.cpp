@@ -19,6 +19,7 @@
 
 #include "engine/solver_search.h"
 #include "tests/support/reference_solver.h"
+#include "tests/support/percentile.h"
 #include "tests/support/search_corpus.h"
 
 namespace {
@@ -45,12 +46,6 @@ double now() {
 }
 
 bool complete(SearchEnd e) { return e == SearchEnd::GoalReached || e == SearchEnd::Stuck; }
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
-}
 
 void printTimes(const char* who, const std::vector<double>& t) {
     std::printf("  %-34s median %9.3f ms   99th percentile %9.1f ms   (%zu searches)\n", who,

@@ -1,5 +1,7 @@
 #pragma once
 // The table's actions as the pointer handlers start them, for the engine's tests.
+#include <vector>
+
 #include "engine/card_table.h"
 #include "engine/rules.h"
 
@@ -21,6 +23,21 @@ inline bool dropRun(int c, int t) {
     busy = 1;
     completeDrop(t);
     return true;
+}
+
+// A state in which a command must do nothing, and how to make it.
+struct Refusal {
+    const char* name;
+    void (*set)();
+};
+// What shuts every command out: an open panel, a running action, a drag, no game.
+inline std::vector<Refusal> commandRefusals() {
+    return {
+        {"a panel is open", [] { panelOpen = 1; }},
+        {"busy", [] { busy = 1; }},
+        {"dragging", [] { dragging = 1; }},
+        {"no game", [] { gameInProgress = 0; }},
+    };
 }
 
 }  // namespace tableactions

@@ -2,7 +2,8 @@
 // undoable move worth +10; err when nothing moves.
 #include "engine/hints.h"
 #include "engine/undo.h"
-#include "game_fixture.h"
+#include "tests/common/game_fixture.h"
+#include "tests/common/table_actions.h"
 
 using namespace gametest;
 
@@ -133,18 +134,9 @@ TEST_F(GameTest, HintWithNothingToMovePlaysErrAfterAPause) {
 }
 
 TEST_F(GameTest, HintIsRefusedWhileAnythingElseHoldsTheTable) {
-    struct Case {
-        const char* name;
-        void (*set)();
-    };
-    const Case cases[] = {
-        {"a panel is open", [] { panelOpen = 1; }},
-        {"busy", [] { busy = 1; }},
-        {"dragging", [] { dragging = 1; }},
-        {"no game", [] { gameInProgress = 0; }},
-        {"the deal animation", [] { Timer4.setEnabled(true); }},
-    };
-    for (const Case& k : cases) {
+    std::vector<tableactions::Refusal> cases = tableactions::commandRefusals();
+    cases.push_back({"the deal animation", [] { Timer4.setEnabled(true); }});
+    for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         restart();
         lay({{COLUMN_1, {card(3, S)}, 1}, {WASTE, {card(1, H)}}});

@@ -28,19 +28,10 @@ struct TableShot {
 }  // namespace
 
 TEST_F(GameTest, UndoIsRefusedSilentlyWhenAnythingElseHoldsTheTable) {
-    struct Case {
-        const char* name;
-        void (*set)();
-    };
-    const Case cases[] = {
-        {"a panel is open", [] { panelOpen = 1; }},
-        {"busy", [] { busy = 1; }},
-        {"dragging", [] { dragging = 1; }},
-        {"no game", [] { gameInProgress = 0; }},
-        {"nothing to undo", [] { undoAvailable = 0; }},
-        {"an empty record", [] { undoCount = 0; }},
-    };
-    for (const Case& k : cases) {
+    std::vector<tableactions::Refusal> cases = tableactions::commandRefusals();
+    cases.push_back({"nothing to undo", [] { undoAvailable = 0; }});
+    cases.push_back({"an empty record", [] { undoCount = 0; }});
+    for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         restart();
         autoplay = 0;
