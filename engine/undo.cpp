@@ -82,14 +82,6 @@ void undoBetweenPiles() {
     layoutPile(undoFrom);
 }
 
-// The search's verdicts were about the columns and foundations before the cards came back: drop
-// the one on its way, the ones collected and a shown "No More Moves".
-void forgetSearchVerdicts() {
-    hideNoMoreMoves();
-    clearSearchResult();
-    buildCycleList();
-}
-
 }  // namespace
 
 void takeUndoSnapshot() {
@@ -105,16 +97,14 @@ void undoLastMove() {
     busy = 1;
     if (winBonus >= UNDO_CHARGE) winBonus -= UNDO_CHARGE;
     removeHighlight(highlightLayer);
+    invalidateSearchVerdict();  // the search judged the table before the move came back
     const bool toTable = isFoundation(undoTo) || isColumn(undoTo);
-    if (undoFrom == STOCK && undoTo == WASTE) {
-        undoDraw();  // the columns and foundations are as they were: the verdicts stand
-    } else if (isWastePile(undoFrom) && toTable) {
-        forgetSearchVerdicts();
+    if (undoFrom == STOCK && undoTo == WASTE)
+        undoDraw();
+    else if (isWastePile(undoFrom) && toTable)
         undoWasteCard();
-    } else if ((isFoundation(undoFrom) || isColumn(undoFrom)) && toTable) {
-        forgetSearchVerdicts();
+    else if ((isFoundation(undoFrom) || isColumn(undoFrom)) && toTable)
         undoBetweenPiles();
-    }
     undoAvailable = 0;
     undoCount = 0;
     scoreEvent(ScoreEvent::Undo);

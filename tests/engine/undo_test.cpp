@@ -248,3 +248,18 @@ TEST_F(GameTest, UndoAfterACascadeTakesBackTheLastSendOnly) {
     undoLastMove();
     EXPECT_EQ(pileCount[FOUNDATION_2], 2);
 }
+
+// The search's verdict was found on the table before the undo: it is dropped and the picture hidden.
+TEST_F(GameTest, UndoDropsTheSearchVerdictAndHidesNoMoreMoves) {
+    autoplay = 0;
+    lay({{COLUMN_1, {card(9, H)}}, {COLUMN_2, {card(10, S)}}});
+    ASSERT_TRUE(dropRun(card(9, H), COLUMN_2));
+    bool shown = true;
+    setNoMoreMovesHook([&shown](bool visible) { shown = visible; });
+    searchResultReady = 1;
+    searchResult = 1;
+    undoLastMove();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(searchResultReady, 0);
+    setNoMoreMovesHook(nullptr);
+}
