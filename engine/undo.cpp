@@ -55,7 +55,7 @@ void undoWasteCard() {
     --pileCount[undoTo];
     pushCard(c, undoFrom);
     cardTable[c].faceDown = 0;
-    glideFaceUp(undoFrom, c);
+    glideFaceUp(PileNo(undoFrom), CardNo(c));
     if (undoFrom == WASTE)
         layoutWaste();
     else
@@ -74,7 +74,7 @@ void undoBetweenPiles() {
         --pileCount[undoTo];
         pushCard(c, undoFrom);
         cardTable[c].faceDown = 0;
-        glideToPile(c, undoFrom);
+        glideToPile(CardNo(c), PileNo(undoFrom));
     }
     fitColumn(undoFrom);
     fitColumn(undoTo);
