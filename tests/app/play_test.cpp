@@ -199,7 +199,9 @@ TEST_F(PlayTest, RightClickSendsAnAceToItsFoundation) {
     constexpr int PREFERRED[] = {6, 7, 4, 5};  // by suit: diamonds, clubs, hearts, spades
     const int expected = PREFERRED[cardTable[ace].suit];
     EXPECT_EQ(cardTable[ace].pile, expected);
-    EXPECT_EQ(pileCount[expected], 1);
+    // The sweep after the send may take its suit's two (and more) up after it.
+    ASSERT_GE(pileCount[expected], 1);
+    EXPECT_EQ(piles[expected][1], ace);
 }
 
 }  // namespace
