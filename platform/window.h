@@ -167,6 +167,14 @@ public:
     // While a pointer button is held, moves and the release go to c (the press hook uses it when it
     // handles a press itself on behalf of a control).
     void capturePointer(Control* c);
+    // The pointer's position in client coordinates as the system knows it now, which events queued
+    // before the window last moved do not tell; false where the system cannot say (no display).
+    bool pointerFromSystem(int& x, int& y) const;
+    // Whether setPosition places the window (not so on Wayland, where only the compositor moves
+    // windows). Where it does not, presses inside moveArea start the compositor's own interactive
+    // move and reach no control; elsewhere moveArea is never asked.
+    bool canPlaceItself() const;
+    void setMoveArea(std::function<bool(int x, int y)> moveArea);
 
     // Sees every press first: return true to pass it on to the control under the pointer, false to
     // swallow it. x, y in client coordinates.

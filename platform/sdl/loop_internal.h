@@ -21,4 +21,8 @@ void markDialog(Window& w);               // a message box: never the main windo
 Window* modalWindow();
 void setModalWindow(Window* w);
 
+// system.cpp: the pointer's place in the window's client area asked of the X server now; false
+// when the window is not an X11 one or the pointer is on another screen.
+bool queryPointer(SDL_Window* w, int& x, int& y);
+
 }  // namespace plat::detail

@@ -19,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/loop_internal.h"
+
 // Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 extern char** environ;
@@ -307,3 +310,22 @@ const std::string& lastOpenedTarget() { return lastTarget; }
 const std::string& lastStartedProgram() { return lastProgram; }
 
 }  // namespace plat::sys
+
+namespace plat::detail {
+
+bool queryPointer(SDL_Window* w, int& x, int& y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &winX, &winY,
+                       &mask))
+        return false;
+    x = winX;
+    y = winY;
+    return true;
+}
+
+}  // namespace plat::detail

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/assets.h"
@@ -124,6 +125,7 @@ struct Window::Impl {
     bool maximized = false;
     int minimizeRequests = 0;
     SDL_Rect normal{};  // geometry before maximize()
+    std::function<bool(int, int)> moveArea;
 
     bool blocked() const { return modal && modal != self; }
 
@@ -564,6 +566,28 @@ int Window::pointerY() const { return impl_->pointerY; }
 
 void Window::capturePointer(Control* c) {
     if (impl_->held) impl_->capture = c;
+}
+
+bool Window::pointerFromSystem(int& x, int& y) const {
+    // Asked of the X server itself: SDL's own global position is a cache that pointer moves made
+    // by other clients (or before the window moved) need not have refreshed.
+    return detail::queryPointer(impl_->sdl, x, y);
+}
+
+bool Window::canPlaceItself() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::string_view(driver) != "wayland";
+}
+
+void Window::setMoveArea(std::function<bool(int x, int y)> moveArea) {
+    Impl& d = *impl_;
+    d.moveArea = std::move(moveArea);
+    if (canPlaceItself()) return;
+    SDL_HitTest test = [](SDL_Window*, const SDL_Point* p, void* data) {
+        auto& area = static_cast<Impl*>(data)->moveArea;
+        return area && area(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    };
+    SDL_SetWindowHitTest(d.sdl, d.moveArea ? test : nullptr, &d);
 }
 
 void Window::warpPointer(int x, int y) {
