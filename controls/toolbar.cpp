@@ -1,12 +1,19 @@
 #include "controls/toolbar.h"
 
-#include <vector>
+#include <cctype>
+#include <filesystem>
 
+#include "controls/commands.h"
 #include "controls/form.h"
 #include "controls/panels.h"
+#include "controls/settings_panel.h"
+#include "controls/stats_panel.h"
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
+#include "platform/assets.h"
+#include "platform/system.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
@@ -34,6 +41,80 @@ constexpr ButtonPlace START_PLACES[] = {
     {7, 685, 13},  {8, 740, 13},  {10, 850, 13}, {11, 394, 203}, {12, 607, 203}, {13, 333, 436},
     {14, 333, 436}, {16, 923, 5}, {17, 958, 5},  {18, 993, 5},
 };
+
+// A press on the strip reached a title-bar control and its button is still down: the window is
+// being dragged by it until the release, which always comes back to that control.
+bool stripHeld = false;
+
+bool isToolbarButton(int n) { return (n >= 1 && n <= 10 && n != 9) || (n >= 16 && n <= 18); }
+int buttonSize(int n) { return n >= 16 ? 26 : 45; }
+
+// Both edges belong to the box: 46 (or 27) pixels across.
+bool inButton(int n, int x, int y, int originX, int originY) {
+    const int left = originX + buttonX[n], top = originY + buttonY[n];
+    return x >= left && x <= left + buttonSize(n) && y >= top && y <= top + buttonSize(n);
+}
+
+bool undoCanAct() { return undoAvailable && undoCount > 0; }
+
+// The table keeps a press it was given until its release, wherever the pointer goes by then, so
+// the release always reaches the table's release handler (and gives the press latch back).
+void holdForTable() {
+    if (TForm1 && Image321) TForm1->capturePointer(Image321);
+}
+
+// The release command of button n, after its look and the latch were reset.
+void releaseCommand(int n) {
+    switch (n) {
+    case 1: toggleAutoplay(); break;
+    case 2: break;  // next table colour: the window-size module's command, not built yet
+    case 3: Image37MouseUp(); break;
+    case 4: Image40MouseUp(); break;
+    case 5: break;  // Hint: giveHint, from the hints module once it lands
+    case 6: Image46MouseUp(); break;
+    case 7: Image49MouseUp(); break;
+    case 8: Image52MouseUp(); break;
+    case 10: openWebPage(); break;
+    case 11: Image61MouseUp(); break;
+    case 12: Image64MouseUp(); break;
+    case 13: Image67MouseUp(); break;
+    case 14: Image70MouseUp(); break;
+    case 16: break;  // window sizes: minimise
+    case 17: break;  // window sizes: maximise or restore
+    case 18: Image78MouseUp(); break;
+    default: break;
+    }
+}
+
+// Strip point of a pointer event on a title-bar control: the system's own pointer position where
+// it can tell (events queued while the window moved still carry the old origin), else the event's
+// point plus the control's place on the strip.
+void stripPoint(const plat::Control* c, const plat::MouseEvent& e, int& sx, int& sy) {
+    if (TForm1 && TForm1->pointerFromSystem(sx, sy)) return;
+    sx = e.x + c->left();
+    sy = e.y + c->top();
+}
+
+void wireTitleBarControl(plat::Control* c) {
+    if (!c) return;
+    c->onMouseDown = [](const plat::MouseEvent&) { stripHeld = windowDragging; };
+    c->onMouseMove = [c](const plat::MouseEvent& e) {
+        int sx = 0, sy = 0;
+        stripPoint(c, e, sx, sy);
+        Image2MouseMove(sx, sy);
+    };
+    c->onMouseUp = [](const plat::MouseEvent&) { Image2MouseUp(); };
+}
+
+// A press here would start a window drag: the bare strip, when the dispatcher takes presses.
+bool startsWindowDrag(int x, int y) {
+    if (y < 0 || y >= TOOLBAR_HEIGHT) return false;
+    if (windowDragging || resizing || dragging || busy || celebrationRunning() || dealRunning() || !pressReady)
+        return false;
+    for (int n = 1; n <= 18; ++n)
+        if (isToolbarButton(n) && inButton(n, x, y, 0, 0)) return false;
+    return true;
+}
 }  // namespace
 
 void resetToolbarState() {
@@ -44,6 +125,7 @@ void resetToolbarState() {
     windowDragging = 0;
     dragStartX = dragStartY = 0;
     setScoreLabelHooks(show_score, show_time);
+    stripHeld = false;
 }
 
 void layoutButtons() {
@@ -136,7 +218,7 @@ void resetGameTitle() {
 
 void pressToolbarButton(int n) {
     setButtonState(n, 2);
-    if ((n == 4 && !replayAvailable) || (n == 6 && !(undoAvailable && undoCount > 0)))
+    if ((n == 4 && !replayAvailable) || (n == 6 && !undoCanAct()))
         playSound(Sound::err);
     else
         playSound(Sound::Buton);
@@ -147,41 +229,57 @@ void pressPanelButton(int n) {
     playSound(Sound::butonel);
 }
 
+int openPanelNumber() { return panelOpen ? openPanel : 0; }
+
 bool dispatchPress(plat::MouseButton button, int x, int y) {
+    // 1-2.
     bool passOn = false;
     if (TForm1) TForm1->warpPointer(x, y);
     dragX = x;
     dragY = y - TOOLBAR_HEIGHT;
+    // 3.
     if (windowDragging || resizing || dragging || busy || celebrationRunning() || dealRunning() ||
         !pressReady)
         return passOn;
+    // 4.
     pressReady = 0;
 
-    // Only the panels' own buttons are hit-tested yet (the toolbar's others come with its issue).
-    auto hit = [&](int n, int px, int py) {
-        return px + buttonX[n] <= x && x <= px + buttonX[n] + 45 && py + buttonY[n] <= y && y <= py + buttonY[n] + 45;
-    };
+    // 5. The toolbar strip: a button, else the start of a window drag.
     if (y < TOOLBAR_HEIGHT) {
-        for (int n : {7, 8})
-            if (hit(n, 0, 0)) {
+        passOn = true;
+        for (int n = 1; n <= 10; ++n)
+            if (n != 9 && inButton(n, x, y, 0, 0)) {
                 pressToolbarButton(n);
-                return true;
+                return passOn;
             }
-        pressReady = 1;
-        return true;
-    }
-    if (panelOpen) {
-        plat::Control* panel = openPanel == SETTINGS_PANEL ? Panel2 : Panel3;
-        const int px = panel ? panel->left() : 0, py = TOOLBAR_HEIGHT + (panel ? panel->top() : 0);
-        for (int n : openPanel == SETTINGS_PANEL ? std::vector<int>{11, 12, 13} : std::vector<int>{14})
-            if (hit(n, px, py)) {
-                pressPanelButton(n);
-                return true;
+        for (int n = 16; n <= 18; ++n)
+            if (inButton(n, x, y, 0, 0)) {
+                pressToolbarButton(n);
+                return passOn;
             }
-        return true;
+        windowDragging = 1;
+        dragStartX = x;
+        dragStartY = y;
+        return passOn;
     }
 
-    // The table: the topmost card layer under the point, from 51 down.
+    // 6. A panel lies over the table: its buttons, else its own controls.
+    if (panelOpen) {
+        passOn = true;
+        const int open = openPanelNumber();
+        const plat::Panel* panel = open == 1 ? Panel2 : open == 3 ? Panel3 : nullptr;
+        if (!panel) return passOn;
+        const int px = panel->left(), py = TOOLBAR_HEIGHT + panel->top();
+        const std::initializer_list<int> settingsButtons{11, 12, 13}, statisticsButtons{14};
+        for (int n : open == 1 ? settingsButtons : statisticsButtons)
+            if (inButton(n, x, y, px, py)) {
+                pressPanelButton(n);
+                break;
+            }
+        return passOn;
+    }
+
+    // 7. The table: the topmost card layer under the point, from 51 down.
     const int tx = x, ty = y - TOOLBAR_HEIGHT;
     int layer = -1;
     if (tableImage)
@@ -190,24 +288,127 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
                 layer = i;
                 break;
             }
+    const bool leftOrRight = button == plat::MouseButton::Left || button == plat::MouseButton::Right;
     const ShiftState onlyShift{.shift = true};
-    if (layer >= 0) {
-        if (button == plat::MouseButton::Left || button == plat::MouseButton::Right) {
-            // The table follows this press to its release wherever the pointer goes, so a run
-            // released over the title bar or outside the window still lands.
-            if (TForm1 && Image321) TForm1->capturePointer(Image321);
-            Image321MouseDown(button, onlyShift, tx, ty, layer);
-        }
-        return passOn;
-    }
-    if (tableImage && tx > tableImage->width() - 60 && ty > tableImage->height() - 30) {
+    if (layer < 0 && tableImage && tx > tableImage->width() - 60 && ty > tableImage->height() - 30) {
+        // The corner grip: the table sees this press itself.
         passOn = true;
         resizing = 1;
         resizeX = x;
         resizeY = y;
         return passOn;
     }
-    if (button == plat::MouseButton::Left || button == plat::MouseButton::Right)
-        Image321MouseDown(button, onlyShift, tx, ty, -1);
+    holdForTable();
+    if (leftOrRight) Image321MouseDown(button, onlyShift, tx, ty, layer);
     return passOn;
+}
+
+std::string buttonHint(int n) {
+    switch (n) {
+    case 1: return autoplay ? "Autoplay is ON" : "Autoplay is OFF";
+    case 2: return "Change background color";
+    case 3: return "Start a new game";
+    case 4: return "Game replay";
+    case 5: return "Hint";
+    case 6: return "Undo last move";
+    case 7: return "Game settings";
+    case 8: return "Game statistics";
+    case 10: return "Game webpage";
+    case 16: return "Minimize window";
+    case 17: return maximized ? "Restore window" : "Maximize window";
+    case 18: return "Exit game";
+    default: return "";
+    }
+}
+
+void buttonMouseEnter(int n) {
+    setButtonState(n, 1);
+    if (isToolbarButton(n)) setInfoText(buttonHint(n));
+}
+
+void buttonMouseLeave(int n) {
+    pressReady = 1;
+    setButtonState(n, 0);
+}
+
+void buttonMouseUp(int n) {
+    pressReady = 1;
+    setButtonState(n, 0);
+    releaseCommand(n);
+}
+
+void Image2MouseMove(int sx, int sy) {
+    if (!windowDragging || !TForm1) return;
+    // The window follows the pointer, so the pointer keeps its place on the strip.
+    const int dx = sx - dragStartX, dy = sy - dragStartY;
+    if (dx != 0 || dy != 0) TForm1->setPosition(TForm1->left() + dx, TForm1->top() + dy);
+}
+
+void Image2MouseUp() {
+    pressReady = 1;
+    windowDragging = 0;
+    stripHeld = false;
+    if (TForm1) {
+        normalLeft = TForm1->left();
+        normalTop = TForm1->top();
+    }
+}
+
+void Image2MouseLeave() {
+    // A pointer that outruns the window during a drag leaves the picture for a moment; the drag goes
+    // on, and its release still comes back here.
+    if (stripHeld) return;
+    pressReady = 1;
+    windowDragging = 0;
+}
+
+void aalabel2MouseEnter() { setInfoText("Score"); }
+void aalabel3MouseEnter() { setInfoText("Time"); }
+void aalabel4MouseEnter() {
+    setInfoText(std::string(thoughtful ? "Thoughtful - " : "Klondike - ") + (drawOne ? "Draw one" : "Draw three"));
+}
+
+std::string siteAddress() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(plat::assetFolder(), ec);
+    std::string path = (ec ? std::filesystem::path(plat::assetFolder()) : folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // Every byte outside the unreserved set (and the separators) is percent-encoded.
+    std::string address = "file://";
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            address += char(ch);
+        } else {
+            address += '%';
+            address += HEX[ch >> 4];
+            address += HEX[ch & 15];
+        }
+    }
+    return address;
+}
+
+void openWebPage() {
+    pressReady = 1;
+    setButtonState(10, 0);
+    // The desktop's own browser; when it cannot be started nothing is reported.
+    plat::sys::openWithDesktop(siteAddress() + "/solitaire.htm");
+}
+
+void wireToolbar() {
+    for (int n = 1; n <= 18; ++n) {
+        plat::ImageControl* img = buttonImage[n];
+        if (!img) continue;
+        img->onMouseEnter = [n] { buttonMouseEnter(n); };
+        img->onMouseLeave = [n] { buttonMouseLeave(n); };
+        img->onMouseUp = [n](const plat::MouseEvent&) { buttonMouseUp(n); };
+    }
+    // The version icon lies on the strip like the labels, so it carries the strip's drag too.
+    for (plat::Control* c : std::initializer_list<plat::Control*>{Image2, aalabel4, aaLabel1, aalabel2, aalabel3, nmm, Image6})
+        wireTitleBarControl(c);
+    if (Image2) Image2->onMouseLeave = Image2MouseLeave;
+    if (aalabel2) aalabel2->onMouseEnter = aalabel2MouseEnter;
+    if (aalabel3) aalabel3->onMouseEnter = aalabel3MouseEnter;
+    if (aalabel4) aalabel4->onMouseEnter = aalabel4MouseEnter;
+    if (TForm1) TForm1->setMoveArea(startsWindowDrag);
 }

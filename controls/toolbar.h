@@ -1,5 +1,6 @@
 #pragma once
-// The title bar and toolbar: picture buttons, the press latch, the info line.
+// The title bar and toolbar: picture buttons, the press latch, the press dispatcher, the info line,
+// dragging the window by the strip, and the web page.
 #include <cstdint>
 #include <string>
 
@@ -43,3 +44,32 @@ void pressPanelButton(int n);
 bool dispatchPress(plat::MouseButton button, int x, int y);
 // Start values of the toolbar; installs show_score and show_time for the rules.
 void resetToolbarState();
+
+// The panel open now: 1 settings, 3 statistics, 0 none.
+int openPanelNumber();
+
+// The pointer handlers of button n (1..18).
+void buttonMouseEnter(int n);
+void buttonMouseLeave(int n);
+// The release: the latch back, the normal look, then the button's command. The keyboard calls it
+// too, exactly as if the button had been released.
+void buttonMouseUp(int n);
+// The info-line hint of toolbar button n; empty for panel buttons.
+std::string buttonHint(int n);
+
+// The title bar. Points are strip coordinates (the strip's origin is the window's).
+void Image2MouseMove(int sx, int sy);
+void Image2MouseUp();
+void Image2MouseLeave();
+void aalabel2MouseEnter();
+void aalabel3MouseEnter();
+void aalabel4MouseEnter();
+
+// The folder the game found its pictures, sounds and page in, as a file:// address without a
+// trailing '/'.
+std::string siteAddress();
+// Button 10: the game's own page in the desktop's browser. Works at any time.
+void openWebPage();
+
+// Gives the buttons, the title bar and its labels their pointer handlers (once, with the window).
+void wireToolbar();

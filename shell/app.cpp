@@ -25,6 +25,7 @@ namespace {
 void wireHandlers() {
     TForm1->pressHook = dispatchPress;
     TForm1->onChar = FormKeyPress;
+    wireToolbar();
     TForm1->onCloseRequest = WMclose;
 
     auto shiftOf = [](const plat::MouseEvent& e) {

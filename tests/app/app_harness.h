@@ -18,6 +18,8 @@
 #include "shell/reset.h"
 #include "view/sounds.h"
 #include "shell/startup.h"
+#include "view/geometry.h"
+#include "view/table_view.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -73,4 +75,26 @@ protected:
     std::string documents;
     bool started = false;
     static inline int counter = 0;
+};
+
+// A window point.
+struct Point {
+    int x, y;
+};
+
+// Window point at the middle of the upper part of card c's sprite (the part a fanned card shows).
+inline Point centreOf(int c) {
+    const plat::RectF r = tableImage->sprite(cardTable[c].layer).rect;
+    return {int(r.left + 61), int(r.top + 30) + TOOLBAR_HEIGHT};
+}
+
+// Past the splash on the playing window, nothing moving by itself, no sound asked for yet.
+class PlayingAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startPlaying();
+        autoplay = 0;
+        clearSoundRequests();  // the opening's intro
+    }
 };

@@ -12,16 +12,6 @@
 
 namespace {
 
-struct Point {
-    int x, y;
-};
-
-// Window point at the middle of card c's sprite.
-Point centreOf(int c) {
-    const plat::RectF r = tableImage->sprite(cardTable[c].layer).rect;
-    return {int(r.left + 61), int(r.top + 30) + TOOLBAR_HEIGHT};
-}
-
 // Window point of pile p's spot (where its next face-up card would go).
 Point spotOf(int p) {
     const int k = isColumn(p) ? faceUpCount(p) : 0;
