@@ -6,16 +6,16 @@
 #include "app_harness.h"
 #include "controls/keyboard.h"
 #include "controls/toolbar.h"
-#include "view/deal_animation.h"
+#include "engine/scoring.h"
 #include "engine/undo.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 
 namespace {
 
 class KeyboardTest : public PlayingAppTest {
 protected:
     void TearDown() override {
-        Timer3.setEnabled(false);
         if (plat::quitRequested()) plat::runEventLoop();  // consume an Exit's request
         AppTest::TearDown();
     }
@@ -43,19 +43,20 @@ struct Case {
     Effect effect;
 };
 
+// As the panels' opening commands do: the clock stands still from now.
+void openPanel(plat::Panel* panel) {
+    panelOpen = 1;
+    pauseStart = plat::clock::nowDays();
+    panel->setVisible(true);
+}
+
 void enter(State s) {
     if (s != State::Playing) replayAvailable = 0;
     switch (s) {
-    case State::SettingsOpen:
-        panelOpen = 1;
-        Panel2->setVisible(true);
-        break;
-    case State::StatisticsOpen:
-        panelOpen = 1;
-        Panel3->setVisible(true);
-        break;
+    case State::SettingsOpen: openPanel(Panel2); break;
+    case State::StatisticsOpen: openPanel(Panel3); break;
     case State::Busy: busy = 1; break;
-    case State::Celebrating: Timer3.setEnabled(true); break;
+    case State::Celebrating: startCelebration(); break;
     default: break;
     }
 }
@@ -65,7 +66,7 @@ void leave() {
     Panel2->setVisible(false);
     Panel3->setVisible(false);
     busy = 0;
-    Timer3.setEnabled(false);
+    stopCelebration(0);
 }
 
 TEST_F(KeyboardTest, EveryKeyGivesItsTextItsSoundAndItsButtonsCommand) {
@@ -100,7 +101,7 @@ TEST_F(KeyboardTest, EveryKeyGivesItsTextItsSoundAndItsButtonsCommand) {
             for (int n = 1; n <= 18; ++n) setButtonState(n, 1);
             pressReady = 0;
             enter(k.state);
-            clearSoundRequests();
+            clearSoundRequests();  // a celebration's own music
             const uint8_t inProgress = gameInProgress;
 
             type(key);

@@ -6,8 +6,10 @@
 #include "app_harness.h"
 #include "platform/sound.h"
 #include "controls/toolbar.h"
-#include "engine/deal.h"
+#include "view/deal_animation.h"
+#include "engine/scoring.h"
 #include "tests/engine/hand_position.h"
+#include "view/celebration.h"
 #include "view/table_view.h"
 
 namespace {
@@ -116,6 +118,7 @@ TEST_F(SoundEventsTest, EachEventStartsItsClipsInOrder) {
         {"a settings panel button",
          [] {
              panelOpen = 1;
+             pauseStart = plat::clock::nowDays();
              Panel2->setVisible(true);
          },
          [] { dispatchPress(MouseButton::Left, 156 + 400, 70 + 43 + 210); }, {Sd::butonel}},
@@ -138,6 +141,28 @@ TEST_F(SoundEventsTest, EachEventStartsItsClipsInOrder) {
             pressReady = 1;
             settle();
         }
+}
+
+TEST_F(SoundEventsTest, AWinStartsYouwinAndItsStylesTuneTogether) {
+    for (uint8_t fx : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(fx ? "Sound FX on" : "Sound FX off");
+        std::vector<PileSpec> done;
+        for (int f = 0; f < 4; ++f) {
+            PileSpec p{FOUNDATION_1 + f, {}, 0};
+            for (int r = 1; r <= 13; ++r) p.cards.push_back(card(r, handpos::Suit(f)));
+            done.push_back(p);
+        }
+        lay(done);
+        soundfx = fx;
+        clearSoundRequests();
+        run(100);  // the clock's tick finds the four foundations full
+        ASSERT_TRUE(celebrationRunning());
+        const Sound tune[] = {Sound::win1, Sound::win2, Sound::win3};
+        const std::vector<Sound> expected = {Sound::youwin, tune[celebrationStyle]};
+        EXPECT_EQ(soundRequests(), fx ? expected : std::vector<Sound>{});
+        soundfx = 1;
+        type(13);  // a new game ends the celebration
+    }
 }
 
 TEST_F(SoundEventsTest, AClipStillSoundingIsNotStartedAgain) {

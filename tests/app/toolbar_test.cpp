@@ -6,9 +6,10 @@
 
 #include "app_harness.h"
 #include "controls/toolbar.h"
-#include "view/deal_animation.h"
+#include "engine/scoring.h"
 #include "engine/undo.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
@@ -117,13 +118,14 @@ TEST_F(ToolbarTest, DispatcherRefusesEveryPressWhileSomethingHoldsTheWindow) {
         {"dragging the window", [](bool on) { windowDragging = on; }},
         {"resizing", [](bool on) { resizing = on; }},
         {"the latch clear", [](bool on) { pressReady = !on; }},
-        {"the celebration", [](bool on) { Timer3.setEnabled(on); }},
+        {"the celebration", [](bool on) { on ? startCelebration() : stopCelebration(0); }},
         {"the deal", [](bool on) { Timer4.setEnabled(on); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         ready();
         k.hold(true);
+        clearSoundRequests();
         const uint8_t latch = pressReady;
         for (Point p : {NEW_GAME_BUTTON, BARE_STRIP, BARE_TABLE}) {
             EXPECT_FALSE(dispatchPress(MouseButton::Left, p.x, p.y));
@@ -190,6 +192,7 @@ TEST_F(ToolbarTest, PanelButtonsAnswerOnlyOnTheOpenPanel) {
         SCOPED_TRACE("pressed " + std::to_string(k.pressed));
         ready();
         panelOpen = 1;
+        pauseStart = plat::clock::nowDays();
         k.panel->setVisible(true);
         EXPECT_TRUE(dispatchPress(MouseButton::Left, k.at.x, k.at.y));
         EXPECT_EQ(pressedButton(), k.pressed);
@@ -298,13 +301,23 @@ TEST_F(ToolbarTest, AButtonPressedAndReleasedElsewhereStillRunsItsCommand) {
 }
 
 TEST_F(ToolbarTest, DuringTheCelebrationAButtonReleaseStillRunsItsCommand) {
-    Timer3.setEnabled(true);
+    startCelebration();
+    clearSoundRequests();
     press(MouseButton::Left, NEW_GAME_BUTTON);
     EXPECT_EQ(buttonState[3], 1);  // hover only: no pressed look
     EXPECT_TRUE(soundRequests().empty());
-    Timer3.setEnabled(false);  // the new game ends the celebration
+    release(MouseButton::Left, BARE_TABLE);
+    EXPECT_EQ(gameInProgress, 0);  // released off the button: no command
+    const int left = TForm1->left();
+    press(MouseButton::Left, BARE_STRIP);
+    EXPECT_EQ(windowDragging, 0);  // nor can the window be dragged
+    moveTo({BARE_STRIP.x + 20, BARE_STRIP.y});
+    release(MouseButton::Left, {BARE_STRIP.x + 20, BARE_STRIP.y});
+    EXPECT_EQ(TForm1->left(), left);
+    press(MouseButton::Left, NEW_GAME_BUTTON);
     release(MouseButton::Left, NEW_GAME_BUTTON);
-    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(gameInProgress, 1);  // the new game, which ends the celebration
+    EXPECT_FALSE(celebrationRunning());
 }
 
 TEST_F(ToolbarTest, HoveringShowsEachButtonsHintAndLabelsShowTheirs) {
@@ -342,7 +355,7 @@ TEST_F(ToolbarTest, HoveringShowsEachButtonsHintAndLabelsShowTheirs) {
         k.setup();
         moveTo(k.at);
         EXPECT_EQ(aaLabel1->text(), k.hint);
-        EXPECT_EQ(infoTicks, 50);
+        EXPECT_GE(infoTicks, 48);  // just set: the clock has ticked at most twice
         EXPECT_FALSE(Image6->visible());
     }
     moveTo(BARE_STRIP);
