@@ -24,5 +24,8 @@ void setModalWindow(Window* w);
 // system.cpp: the pointer's place in the window's client area asked of the X server now; false
 // when the window is not an X11 one or the pointer is on another screen.
 bool queryPointer(SDL_Window* w, int& x, int& y);
+// system.cpp: an X error about a window that no longer exists (a closed message box the server
+// still hears of) is dropped instead of ending the program, as Xlib's default handler would.
+void tolerateStaleX11Windows();
 
 }  // namespace plat::detail

@@ -117,7 +117,6 @@ public:
             if (!waitAndProcess(-1)) break;  // nothing can answer it any more
         // The keyboard goes back to the window the box was over (without a window manager
         // nothing else would give it back, and typed keys would reach no window).
-        window_.hide();
         Window* owner = modal.prevOpen ? modal.prevOpen : mainWindow();
         if (owner && owner->isShown() && !owner->isMinimized()) owner->raiseAndFocus();
         return answer_;

@@ -313,6 +313,21 @@ const std::string& lastStartedProgram() { return lastProgram; }
 
 namespace plat::detail {
 
+namespace {
+XErrorHandler previousX11Handler = nullptr;
+
+int x11ErrorHandler(Display* display, XErrorEvent* e) {
+    if (e->error_code == BadWindow) return 0;
+    return previousX11Handler ? previousX11Handler(display, e) : 0;
+}
+}  // namespace
+
+void tolerateStaleX11Windows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11" || previousX11Handler) return;
+    previousX11Handler = XSetErrorHandler(x11ErrorHandler);
+}
+
 bool queryPointer(SDL_Window* w, int& x, int& y) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

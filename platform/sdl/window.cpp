@@ -716,6 +716,7 @@ void ensureVideo() {
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
+    tolerateStaleX11Windows();
 }
 
 void dispatchEvent(const SDL_Event& e) {

@@ -16,9 +16,7 @@ chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH"
 
 launch_game
-sleep 3.6
-read -r w h WX WY < <(geometry "$win")
-[ "$w $h" = "1024 768" ] || fail "window is ${w}x${h}"
+wait_playing_window
 REST_X=$((WX + 1010)) REST_Y=$((WY + 70 + 600))  # bare table
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
 info_line() { region_sum $((WX + 399)) $((WY + 40)) 225 20; }
@@ -84,5 +82,7 @@ kill -0 "$GAME" 2>/dev/null || fail "the game ended early"
 xdotool key x  # the keyboard is back with the game after the box
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$GAME" 2>/dev/null && fail "the game did not end on X"
-wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $?"; }
+status=0
+wait "$GAME" || status=$?
+[ "$status" -eq 0 ] || { cat "$WORK/game.log" >&2; fail "the game ended with status $status"; }
 echo "PASS toolbar (screenshots in $OUT)"
