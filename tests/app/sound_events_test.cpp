@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "app_harness.h"
-#include "platform/sound.h"
 #include "controls/toolbar.h"
-#include "view/deal_animation.h"
 #include "engine/scoring.h"
-#include "tests/engine/hand_position.h"
+#include "platform/sound.h"
+#include "tests/common/hand_position.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 #include "view/table_view.h"
 
 namespace {
