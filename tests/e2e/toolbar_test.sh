@@ -16,7 +16,9 @@ chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH"
 
 launch_game
-wait_playing_window
+wait_playing "$win" || fail "no playing window after the splash"
+sleep 0.3
+read -r w h WX WY < <(geometry "$win")
 REST_X=$((WX + 1010)) REST_Y=$((WY + 70 + 600))  # bare table
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
 info_line() { region_sum $((WX + 399)) $((WY + 40)) 225 20; }
