@@ -67,7 +67,7 @@ void holdForTable() {
 void releaseCommand(int n) {
     switch (n) {
     case 1: toggleAutoplay(); break;
-    case 2: break;  // next table colour: the window-size module's command, not built yet
+    case 2: nextBackgroundColor(); break;
     case 3: Image37MouseUp(); break;
     case 4: Image40MouseUp(); break;
     case 5: break;  // Hint: giveHint, from the hints module once it lands
