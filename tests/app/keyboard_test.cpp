@@ -5,6 +5,7 @@
 
 #include "app_harness.h"
 #include "controls/keyboard.h"
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
@@ -44,8 +45,9 @@ struct Case {
 };
 
 // As the panels' opening commands do: the clock stands still from now.
-void openPanel(plat::Panel* panel) {
+void showPanel(plat::Panel* panel, int32_t which) {
     panelOpen = 1;
+    openPanel = which;
     pauseStart = plat::clock::nowDays();
     panel->setVisible(true);
 }
@@ -53,8 +55,8 @@ void openPanel(plat::Panel* panel) {
 void enter(State s) {
     if (s != State::Playing) replayAvailable = 0;
     switch (s) {
-    case State::SettingsOpen: openPanel(Panel2); break;
-    case State::StatisticsOpen: openPanel(Panel3); break;
+    case State::SettingsOpen: showPanel(Panel2, SETTINGS_PANEL); break;
+    case State::StatisticsOpen: showPanel(Panel3, STATISTICS_PANEL); break;
     case State::Busy: busy = 1; break;
     case State::Celebrating: startCelebration(); break;
     default: break;

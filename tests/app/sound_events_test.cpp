@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app_harness.h"
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/sound.h"
@@ -118,6 +119,7 @@ TEST_F(SoundEventsTest, EachEventStartsItsClipsInOrder) {
         {"a settings panel button",
          [] {
              panelOpen = 1;
+             openPanel = SETTINGS_PANEL;
              pauseStart = plat::clock::nowDays();
              Panel2->setVisible(true);
          },

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app_harness.h"
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
@@ -192,6 +193,7 @@ TEST_F(ToolbarTest, PanelButtonsAnswerOnlyOnTheOpenPanel) {
         SCOPED_TRACE("pressed " + std::to_string(k.pressed));
         ready();
         panelOpen = 1;
+        openPanel = k.panel == Panel2 ? SETTINGS_PANEL : STATISTICS_PANEL;
         pauseStart = plat::clock::nowDays();
         k.panel->setVisible(true);
         EXPECT_TRUE(dispatchPress(MouseButton::Left, k.at.x, k.at.y));
