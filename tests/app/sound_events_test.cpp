@@ -168,6 +168,7 @@ TEST_F(SoundEventsTest, AWinStartsYouwinAndItsStylesTuneTogether) {
 }
 
 TEST_F(SoundEventsTest, AClipStillSoundingIsNotStartedAgain) {
+    plat::recordSoundsStarted(true);
     plat::clearSoundsStarted();
     pressToolbarButton(3);
     pressToolbarButton(5);  // Buton is 0.22 s long: still sounding
@@ -176,6 +177,7 @@ TEST_F(SoundEventsTest, AClipStillSoundingIsNotStartedAgain) {
     EXPECT_EQ(soundRequests().size(), 3u);  // asked for three times
     const auto& started = plat::soundsStarted();
     EXPECT_EQ(std::count(started.begin(), started.end(), "Buton"), 2);
+    plat::recordSoundsStarted(false);
 }
 
 }  // namespace
