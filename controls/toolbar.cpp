@@ -79,8 +79,8 @@ void releaseCommand(int n) {
     case 12: Image64MouseUp(); break;
     case 13: Image67MouseUp(); break;
     case 14: Image70MouseUp(); break;
-    case 16: break;  // window sizes: minimise
-    case 17: break;  // window sizes: maximise or restore
+    case 16: minimizeWindow(); break;
+    case 17: toggleMaximize(); break;
     case 18: Image78MouseUp(); break;
     default: break;
     }
