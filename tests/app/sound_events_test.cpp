@@ -25,7 +25,7 @@ using plat::MouseButton;
 
 Point stockSpot() { return {pileX[STOCK] + 61, pileY[STOCK] + 70 + 80}; }
 
-// Nothing moves by itself here: no ace or two lies free, the waste holds a ten.
+// Nothing moves by itself here until a card is sent up; the waste holds a ten.
 std::vector<PileSpec> table() {
     return {
         {WASTE, {card(10, C)}},
@@ -36,6 +36,19 @@ std::vector<PileSpec> table() {
         {COLUMN_4, {card(6, H), card(2, C)}, 1},
         {COLUMN_5, {card(6, S), card(8, D)}, 2},
     };
+}
+
+// The sweep that follows a send takes whatever else fits, so each send has a table of its own where
+// nothing else can follow it up.
+std::vector<PileSpec> aceFree() {
+    std::vector<PileSpec> layout = table();
+    layout[1] = {COLUMN_6, {card(1, C), card(7, D)}, 1};  // no clubs foundation for the two
+    return layout;
+}
+std::vector<PileSpec> twoFree() {
+    std::vector<PileSpec> layout = table();
+    layout[4] = {COLUMN_3, {card(1, H), card(4, S)}, 1};  // the ace of hearts lies covered
+    return layout;
 }
 
 // The stock is empty: every card not listed lies face down in column 7.
@@ -109,9 +122,9 @@ TEST_F(SoundEventsTest, EachEventStartsItsClipsInOrder) {
          [&] { click(MouseButton::Left, stockSpot()); }, {Sd::click_card}},
         {"the empty stock with nothing to turn back", [&] { lay(emptyStock({})); },
          [&] { click(MouseButton::Left, stockSpot()); }, {Sd::err}},
-        {"an ace sent up by the right button", [&] { lay(table()); },
+        {"an ace sent up by the right button", [&] { lay(aceFree()); },
          [&] { click(MouseButton::Right, centreOf(card(1, H))); }, {Sd::up, Sd::click_card}},
-        {"another card sent up by the right button", [&] { lay(table()); },
+        {"another card sent up by the right button", [&] { lay(twoFree()); },
          [&] { click(MouseButton::Right, centreOf(card(2, C))); }, {Sd::click_card, Sd::up}},
         {"a toolbar button that can act", [] {}, [] { dispatchPress(MouseButton::Left, 92, 35); }, {Sd::Buton}},
         {"Undo's button with nothing to undo", [] { undoAvailable = 0; },
