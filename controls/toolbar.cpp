@@ -9,6 +9,7 @@
 #include "controls/settings_panel.h"
 #include "controls/stats_panel.h"
 #include "engine/card_table.h"
+#include "engine/hints.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
 #include "platform/assets.h"
@@ -70,7 +71,7 @@ void releaseCommand(int n) {
     case 2: nextBackgroundColor(); break;
     case 3: Image37MouseUp(); break;
     case 4: Image40MouseUp(); break;
-    case 5: break;  // Hint: giveHint, from the hints module once it lands
+    case 5: giveHint(); break;
     case 6: Image46MouseUp(); break;
     case 7: Image49MouseUp(); break;
     case 8: Image52MouseUp(); break;

@@ -82,7 +82,7 @@ TEST_F(KeyboardTest, EveryKeyGivesItsTextItsSoundAndItsButtonsCommand) {
         {{13, 32}, State::Celebrating, "New game", {S::Buton, S::shuffle}, 3, Effect::Deals},
         {{13, 32}, State::SettingsOpen, UNCHANGED, {S::Buton}, 13, Effect::None},
         {{13, 32}, State::StatisticsOpen, UNCHANGED, {S::Buton}, 14, Effect::None},
-        {{'h', 'H'}, State::Idle, "Hint", {S::Buton}, 5, Effect::None},
+        {{'h', 'H'}, State::Busy, "Hint", {S::Buton}, 5, Effect::None},  // the hint refuses while busy
         {{'s', 'S'}, State::Idle, "Settings", {S::Buton}, 7, Effect::None},
         {{8}, State::Idle, "Undo", {S::err}, 6, Effect::None},
         {{'x', 'X'}, State::Idle, "Exit", {S::Buton}, 18, Effect::Quits},
@@ -165,6 +165,33 @@ TEST_F(KeyboardTest, BackspaceSoundsButonOnlyWithSomethingToUndo) {
         ASSERT_FALSE(soundRequests().empty());
         EXPECT_EQ(soundRequests().front(), k.sound);
         EXPECT_EQ(aaLabel1->text(), "Undo");
+    }
+}
+
+// In a game, H reaches the hint: it either plays a move (the table changes, the score gains 10) or,
+// with nothing to play, answers with err after the button's own sound.
+TEST_F(KeyboardTest, HintKeyInAGameMakesAMoveOrSaysThereIsNone) {
+    for (int game = 0; game < 5; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        type(13);
+        finishDeal();
+        uint8_t before[53];
+        for (int c = 1; c <= 52; ++c) before[c] = cardTable[c].pile;
+        const int32_t score = gameScore[currentMode()];
+        clearSoundRequests();
+
+        type('h');
+
+        bool moved = false;
+        for (int c = 1; c <= 52; ++c) moved = moved || cardTable[c].pile != before[c];
+        const auto& got = soundRequests();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front(), Sound::Buton);
+        if (moved)
+            EXPECT_GE(gameScore[currentMode()], score + 10);
+        else
+            EXPECT_EQ(got.back(), Sound::err);
+        EXPECT_EQ(busy, 0);
     }
 }
 
