@@ -352,6 +352,12 @@ TEST_F(PanelsTest, ApplyTakesTheChoicesOverAsTheGameAllows) {
         EXPECT_EQ(modeStatistics[KLONDIKE_DRAW_THREE].games, gamesBefore + (c.newGameDealt ? 1 : 0));
         EXPECT_EQ(pileY[WASTE], c.drawOneAfter ? 17 : 12);
         EXPECT_TRUE(spritesShow([](const Card& k) { return cardPicture(int(&k - cardTable)); }));
+        // Apply stores the choices: line 1 the drawing mode, line 11 the design.
+        std::ifstream in(file("sol.ini"), std::ios::binary);
+        const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(ini.rfind(c.drawOneAfter ? "draw1" : "draw3", 0), 0u) << ini;
+        const char* deckLine = c.deckAfter == 1 ? "deck one" : c.deckAfter == 3 ? "deck three" : "deck two";
+        EXPECT_NE(ini.find(std::string("\r\n") + deckLine + "\r\n"), std::string::npos) << ini;
     }
 }
 
@@ -514,6 +520,9 @@ TEST_F(PanelsTest, ResetDataAsksAndClearsOnlyTheShownModeWhenTheAnswerIsYes) {
     EXPECT_EQ(r.wins, 0);
     EXPECT_EQ(r.games, 0);
     for (GameMode m : {KLONDIKE_DRAW_ONE, KLONDIKE_DRAW_THREE, THOUGHTFUL_DRAW_THREE}) EXPECT_EQ(modeStatistics[m].games, 9);
+    // ...and saves them at once.
+    ASSERT_TRUE(std::filesystem::exists(file("sol.dat")));
+    EXPECT_EQ(std::filesystem::file_size(file("sol.dat")), 80u);
     EXPECT_EQ(AntiAliasLabel24->text(), "0:00");
     EXPECT_EQ(AntiAliasLabel19->text(), "0");
 }
@@ -706,8 +715,11 @@ TEST_F(PanelsTest, ANewGameFromApplyStartsItsClockAfreshAfterALongPause) {
     EXPECT_EQ(drawOne, 1);
     EXPECT_EQ(gameInProgress, 1);
     EXPECT_TRUE(plat::shownMessageBoxes().empty());  // no "Time error!"
+    // About 3 s; the new game first waits for the search worker to end, and that real wait passes
+    // virtual time at the machine's pace, so allow a little more. The fault this guards against is
+    // the minute under the panel landing on the new game's clock.
     EXPECT_GE(gameSeconds[currentMode()], 2);
-    EXPECT_LE(gameSeconds[currentMode()], 4);
+    EXPECT_LE(gameSeconds[currentMode()], 10);
 }
 
 }  // namespace
