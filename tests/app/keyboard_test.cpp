@@ -64,19 +64,16 @@ void enter(State s) {
 }
 
 void leave() {
+    // Closed as the panels close themselves: a backdrop left on the table would lie between the
+    // cards' sprites when the next deal raises them.
+    hidePanel(Panel2);
+    hidePanel(Panel3);
     panelOpen = 0;
-    Panel2->setVisible(false);
-    Panel3->setVisible(false);
     busy = 0;
     stopCelebration(0);
 }
 
 TEST_F(KeyboardTest, EveryKeyGivesItsTextItsSoundAndItsButtonsCommand) {
-#ifdef TARVO_CHECK_INVARIANTS
-    // Known fault, open: Enter over a celebration started here mid-game leaves a card sprite out of
-    // the drawing order, and the checked build stops the deal on it. The release build runs this table.
-    GTEST_SKIP() << "a card sprite leaves the drawing order after New game over this celebration";
-#endif
     using S = Sound;
     const Case cases[] = {
         {{27}, State::Idle, UNCHANGED, {S::Buton}, 16, Effect::None},
