@@ -121,39 +121,9 @@ void finishOpeningPanel() {
     pauseStart = plat::clock::nowDays();
 }
 
-namespace {
-// The pointer handlers of the buttons that open and close the panels.
-void wirePanelButtons() {
-    struct Wiring {
-        int n;
-        const char* hint;
-        void (*release)();
-    };
-    const Wiring wiring[] = {
-        {7, "Game settings", Image49MouseUp}, {8, "Game statistics", Image52MouseUp},
-        {11, nullptr, Image61MouseUp},        {12, nullptr, Image64MouseUp},
-        {13, nullptr, Image67MouseUp},        {14, nullptr, Image70MouseUp},
-    };
-    for (const Wiring& w : wiring) {
-        plat::ImageControl* button = buttonImage[w.n];
-        if (!button) continue;
-        button->onMouseEnter = [n = w.n, hint = w.hint] {
-            setButtonState(n, 1);
-            if (hint) setInfoText(hint);
-        };
-        button->onMouseLeave = [n = w.n] {
-            pressReady = 1;
-            setButtonState(n, 0);
-        };
-        button->onMouseUp = [release = w.release](const plat::MouseEvent&) { release(); };
-    }
-}
-}  // namespace
-
 void createPanelControls() {
     if (Panel2) createSettingsPanelControls(*Panel2);
     if (Panel3) createStatsPanelControls(*Panel3);
-    wirePanelButtons();
 }
 
 void destroyPanelControls() {
