@@ -14,6 +14,11 @@ namespace plat {
 // that failed; the old file is then untouched and no temporary file is left behind.
 int writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Removes what a crash in the middle of writeFileAtomically(path, ...) left behind: regular files
+// named like its temporaries (path + "." + six letters or digits). Only safe while no other writer
+// of `path` runs. Returns how many were removed.
+int removeLeftoverTemporaries(const std::string& path);
+
 // Reads at most `maxBytes` bytes of `path` (one more than a reader accepts is enough to tell an
 // over-long file). Empty when the file cannot be opened or read.
 std::optional<std::vector<uint8_t>> readFileBounded(const std::string& path, size_t maxBytes);

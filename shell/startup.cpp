@@ -13,6 +13,7 @@
 #include "shell/saved_game.h"
 #include "shell/settings_file.h"
 #include "shell/stats_file.h"
+#include "shell/stored_file.h"
 #include "view/geometry.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
@@ -100,6 +101,7 @@ bool FormCreate() {
         startupExitStatus = 1;
         return false;
     }
+    removeLeftoverTemporaries();
     // 3. Screen size.
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
     if (sw < WINDOW_WIDTH || sh < WINDOW_HEIGHT) {

@@ -13,3 +13,6 @@ std::optional<std::vector<uint8_t>> readStoredFile(const std::string& name, size
 // Replaces the file crash-safely. On failure the player is shown the system's error text, the old
 // file stays whole, and false is returned.
 bool writeStoredFile(const std::string& name, const void* data, size_t size);
+// Removes the temporaries a crash in the middle of a write left beside the stored files. Start-up
+// calls it once the single running copy owns the data folder.
+void removeLeftoverTemporaries();

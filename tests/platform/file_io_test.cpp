@@ -59,3 +59,32 @@ TEST_F(FileIo, ReaderStopsAtItsBoundAndAtTheEnd) {
 }
 
 }  // namespace
+
+TEST_F(FileIo, LeftoverTemporariesOfTheFileGoAndNothingElse) {
+    const std::string p = path("sol.ini");
+    ASSERT_EQ(plat::writeFileAtomically(p, "settings", 8), 0);
+    const char* leftovers[] = {"sol.ini.a1B2c3", "sol.ini.XXXXXX", "sol.ini.000000"};
+    const char* kept[] = {
+        "sol.ini.a1B2c",    // five characters: not a temporary's name
+        "sol.ini.a1B2c3d",  // seven
+        "sol.ini.a1-2c3",   // a character mkostemp never uses
+        "sol.dat.a1B2c3",   // another file's temporary
+        "xsol.ini.a1B2c3",  // only the same stem counts
+    };
+    for (const char* name : leftovers) ASSERT_EQ(plat::writeFileAtomically(path(name), "x", 1), 0);
+    for (const char* name : kept) ASSERT_EQ(plat::writeFileAtomically(path(name), "x", 1), 0);
+    // A folder and a link of a temporary's shape are not files a write left: untouched.
+    fs::create_directories(dir / "sol.ini.folder");
+    fs::create_symlink(p, dir / "sol.ini.link01");
+
+    EXPECT_EQ(plat::removeLeftoverTemporaries(p), 3);
+
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / "sol.ini.folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "sol.ini.link01"));
+    const auto bytes = plat::readFileBounded(p, 100);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "settings");
+    EXPECT_EQ(plat::removeLeftoverTemporaries(path("missing/sol.ini")), 0);  // no folder: nothing to do
+}

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/stats_file.h"
+#include "shell/stored_file.h"
 
 namespace {
 
@@ -102,6 +104,16 @@ TEST(CrashSafety, AKilledWriterLeavesTheOldOrTheNewFile) {
     }
     // Each file was rewritten between kills, or the test proved nothing.
     for (int f = 0; f < 3; ++f) EXPECT_TRUE(seen[0][f] && seen[1][f]) << FILES[f];
+    // What the kills left half written goes at the next start; the files themselves stay.
+    removeLeftoverTemporaries();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"sol.dat", "sol.gam", "sol.ini"}));
+    for (int f = 0; f < 3; ++f) {
+        const std::vector<uint8_t> now = contents(dataFolder + FILES[f]);
+        EXPECT_TRUE(now == versions[0][f] || now == versions[1][f]) << FILES[f];
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("seconds", std::to_string(seconds));
     std::filesystem::remove_all(folder);
