@@ -150,8 +150,14 @@ public:
     void setPosition(int left, int top);
     void setClientSize(int w, int h);
     void minimize();
-    void maximize();   // fills the screen's work area (the desktop's panels stay visible)
-    void restore();    // back from minimised or maximised
+    // Where a window manager runs, asks it to maximise the window and waits (a second at most) for
+    // the size it gives; with none (a plain X server, or the manager never answers) the window
+    // fills the screen's work area itself. Either way the desktop's panels stay visible and the
+    // client size is the new one when it returns.
+    void maximize();
+    // Back from minimised, or from maximised to the size and place it had (through the manager
+    // when the manager maximised it).
+    void restore();
     void raiseAndFocus();
     bool isMinimized() const;
     // How many times minimize() was asked (tests: drivers without a desktop never minimise).
@@ -183,6 +189,9 @@ public:
     std::function<void(int ch)> onChar;
     // The system's close request.
     std::function<void()> onCloseRequest;
+    // The client area changed size by the system's doing (a window manager maximising, restoring
+    // or resizing the window), not by setClientSize; clientWidth/Height give the new size.
+    std::function<void()> onResized;
 
     // The composed client area (what is on screen after the last present).
     const Bitmap& frame() const;
@@ -197,6 +206,9 @@ public:
     void injectPointerLeave();  // the pointer left the window
     void injectChar(int ch);
     void injectCloseRequest();
+    // As a window manager resizing the window: the size changes now, the window hears of it as an
+    // event (where the driver lets a program resize its window).
+    void injectSystemResize(int w, int h);
 
     struct Impl;
     Impl& impl() { return *impl_; }

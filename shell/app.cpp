@@ -19,6 +19,7 @@
 #include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
+#include "view/window_size.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void wireHandlers() {
     TForm1->onChar = FormKeyPress;
     wireToolbar();
     TForm1->onCloseRequest = WMclose;
+    TForm1->onResized = followWindowSize;
 
     auto shiftOf = [](const plat::MouseEvent& e) {
         return ShiftState{e.shift, e.ctrl, e.alt, e.leftDown, e.rightDown, e.middleDown};

@@ -26,6 +26,9 @@ ColourTables colourTables;
 
 namespace {
 
+// Tries again, while the table is held, to follow a size the window system gave.
+plat::Timer followTimer;
+
 // Round half to even in double precision (the default rounding mode), as the colour tables need:
 // 4 / 1.6 gives 2 and 12 / 1.6 gives 8.
 uint8_t roundByte(double v) { return uint8_t(long(std::nearbyint(v)) % 256); }
@@ -126,6 +129,32 @@ void toggleMaximize() {
     busy = 0;
 }
 
+void followWindowSize() {
+    if (!TForm1) return;
+    const int cw = TForm1->clientWidth(), ch = TForm1->clientHeight();
+    if (Image321 && Image321->width() == cw && Image321->height() == ch - TOOLBAR_HEIGHT &&
+        tableWidth() == cw && tableHeight() == ch - TOOLBAR_HEIGHT) {
+        followTimer.setEnabled(false);
+        return;  // laid out for this size already (the answer to the game's own request)
+    }
+    if (busy) {
+        followTimer.onTimer = followWindowSize;
+        followTimer.setInterval(50);
+        if (!followTimer.enabled()) followTimer.setEnabled(true);
+        return;
+    }
+    followTimer.setEnabled(false);
+    busy = 1;
+    removeHighlight(highlightLayer);
+    maximized = cw > WINDOW_WIDTH || ch > WINDOW_HEIGHT;
+    // Back at the normal size the grip is the screen's to allow again, as after Restore.
+    if (!maximized) resizeAllowed = !fitsTheNormalWindow();
+    layoutEnlarged();
+    pointTableAtPiles();
+    redrawTable();
+    busy = 0;
+}
+
 void minimizeWindow() {
     pressReady = 1;
     setButtonState(16, 0);
@@ -213,4 +242,5 @@ void resetWindowSizeState() {
     extraX = extraY = 0;
     backgroundColor = 0;
     colourTables = makeColourTables(0);
+    followTimer.setEnabled(false);
 }

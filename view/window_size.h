@@ -34,6 +34,12 @@ void minimizeWindow();
 // pointer's step. True when it took the move (the rest of the move handler then does not run).
 bool cornerGripMove(int x, int y);
 
+// The window system changed the client area by itself (a window manager maximising, restoring or
+// resizing the window): the title bar, the table and the piles follow the size it gave, and
+// `maximized` follows it as the grip's does. While something holds the table (`busy`) the change
+// waits until it lets go.
+void followWindowSize();
+
 // Button 2: the table's background and the empty-pile placeholders take the next colour.
 void nextBackgroundColor();
 

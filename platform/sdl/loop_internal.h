@@ -27,5 +27,11 @@ bool queryPointer(SDL_Window* w, int& x, int& y);
 // system.cpp: an X error about a window that no longer exists (a closed message box the server
 // still hears of) is dropped instead of ending the program, as Xlib's default handler would.
 void tolerateStaleX11Windows();
+// system.cpp, X11 only: whether a window manager keeping to the desktop conventions runs and can
+// maximise windows (1), or none does (0, a plain X server); -1 when the window is not an X11 one.
+int x11ManagerMaximizes(SDL_Window* w);
+// system.cpp, X11 only: whether the window manager shows the window maximised both ways (its
+// _NET_WM_STATE); -1 when the window is not an X11 one.
+int x11ShownMaximized(SDL_Window* w);
 
 }  // namespace plat::detail

@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 
 // Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 extern char** environ;
@@ -328,16 +331,79 @@ void tolerateStaleX11Windows() {
     previousX11Handler = XSetErrorHandler(x11ErrorHandler);
 }
 
-bool queryPointer(SDL_Window* w, int& x, int& y) {
+namespace {
+
+bool x11Of(SDL_Window* w, Display*& display, ::Window& window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+}
+
+// The values of a 32-bit list property (ATOM[] or WINDOW); empty when it is absent, of another
+// type, or its window is gone.
+std::vector<unsigned long> listProperty(Display* d, ::Window w, const char* name, Atom type) {
+    std::vector<unsigned long> out;
+    const Atom property = XInternAtom(d, name, False);
+    for (long offset = 0;;) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, property, offset, 256, False, type, &actual, &format, &n, &after, &data) != Success)
+            return out;
+        const bool fits = data && actual == type && format == 32;
+        if (fits) {
+            const auto* v = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+            out.insert(out.end(), v, v + n);
+        }
+        if (data) XFree(data);
+        if (!fits || after == 0) return out;
+        offset += long(n);
+    }
+}
+
+bool hasAtoms(Display* d, const std::vector<unsigned long>& list, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::find(list.begin(), list.end(), XInternAtom(d, name, False)) == list.end()) return false;
+    return true;
+}
+
+}  // namespace
+
+int x11ManagerMaximizes(SDL_Window* w) {
+    Display* d = nullptr;
+    ::Window win = 0;
+    if (!x11Of(w, d, win)) return -1;
+    // A running manager names its check window on the root and on the check window itself; a
+    // name left behind by a manager that has ended points at a window that is gone or says nothing.
+    const ::Window root = DefaultRootWindow(d);
+    const auto check = listProperty(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() != 1) return 0;
+    const auto self = listProperty(d, ::Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (self.size() != 1 || self[0] != check[0]) return 0;
+    const auto supported = listProperty(d, root, "_NET_SUPPORTED", XA_ATOM);
+    return hasAtoms(d, supported, {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+int x11ShownMaximized(SDL_Window* w) {
+    Display* d = nullptr;
+    ::Window win = 0;
+    if (!x11Of(w, d, win)) return -1;
+    const auto state = listProperty(d, win, "_NET_WM_STATE", XA_ATOM);
+    return hasAtoms(d, state, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+bool queryPointer(SDL_Window* w, int& x, int& y) {
+    Display* display = nullptr;
+    ::Window window = 0;
+    if (!x11Of(w, display, window)) return false;
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &winX, &winY,
-                       &mask))
-        return false;
+    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) return false;
     x = winX;
     y = winY;
     return true;

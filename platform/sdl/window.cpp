@@ -122,14 +122,16 @@ struct Window::Impl {
     Control* hover = nullptr;
     Control* capture = nullptr;
     bool deferredClose = false;
-    bool maximized = false;
+    bool maximized = false;         // maximize() filled the work area itself
+    bool managerMaximized = false;  // the window manager maximised it on maximize()'s request
     int minimizeRequests = 0;
     SDL_Rect normal{};  // geometry before maximize()
     std::function<bool(int, int)> moveArea;
 
     bool blocked() const { return modal && modal != self; }
 
-    void syncSize() {
+    // The frame takes the window's size; fromSystem: a size-change event, which the game hears of.
+    void syncSize(bool fromSystem = false) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
         if (w == frame.width() && h == frame.height()) return;
@@ -138,6 +140,7 @@ struct Window::Impl {
         uploadAll = true;
         self->root().setBounds(0, 0, w, h);
         self->invalidate({0, 0, w, h});
+        if (fromSystem) fire(self->onResized);
     }
 
     MouseEvent eventFor(const Control* c, MouseButton b) const {
@@ -250,7 +253,7 @@ struct Window::Impl {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: closeRequest(); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(true); break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED: uploadAll = true; break;
@@ -514,10 +517,70 @@ void Window::minimize() {
 
 int Window::minimizeRequests() const { return impl_->minimizeRequests; }
 
-// Done here rather than by the window manager: a frameless window then fills the work area the
-// same way with or without one, and the new size is known at once.
+namespace {
+
+// Whether maximising is the window manager's business: an X11 manager that keeps to the desktop
+// conventions, or a Wayland compositor (where a program cannot place its window anyway). On a
+// plain X server, or SDL's headless drivers, the window does it itself.
+bool managerMaximizes(SDL_Window* w) {
+    if (sys::screenOverridden()) return false;  // tests: the screen is not the driver's
+    const int x11 = detail::x11ManagerMaximizes(w);
+    if (x11 >= 0) return x11 == 1;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "wayland";
+}
+
+// Whether the manager shows the window maximised: its own record on X11, else SDL's.
+bool shownMaximized(SDL_Window* w) {
+    const int x11 = detail::x11ShownMaximized(w);
+    if (x11 >= 0) return x11 == 1;
+    return SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED;
+}
+
+// Waits for the manager to answer a maximise or restore request: until it shows the window in the
+// asked state and the size has changed from w0 x h0, or has shown that state for a moment without
+// a size change (there may be nothing to change). False when it has not answered within a second.
+// The events that come meanwhile stay queued for the loop.
+bool awaitManager(SDL_Window* w, bool maximized, int w0, int h0) {
+    const uint32_t start = SDL_GetTicks();
+    bool inState = false;
+    uint32_t since = 0;
+    while (SDL_GetTicks() - start < 1000) {
+        SDL_PumpEvents();
+        if (shownMaximized(w) == maximized) {
+            int cw = 0, ch = 0;
+            SDL_GetWindowSize(w, &cw, &ch);
+            if (cw != w0 || ch != h0) return true;
+            if (!inState) since = SDL_GetTicks();
+            inState = true;
+            if (SDL_GetTicks() - since >= 100) return true;
+        } else {
+            inState = false;
+        }
+        SDL_Delay(2);
+    }
+    return false;
+}
+
+}  // namespace
+
 void Window::maximize() {
     Impl& d = *impl_;
+    if (d.managerMaximized || shownMaximized(d.sdl)) return;
+    if (managerMaximizes(d.sdl)) {
+        const int w0 = clientWidth(), h0 = clientHeight();
+        // Managers maximise only windows whose size may change; the window is fixed otherwise.
+        SDL_SetWindowResizable(d.sdl, SDL_TRUE);
+        SDL_MaximizeWindow(d.sdl);
+        if (awaitManager(d.sdl, true, w0, h0)) {
+            d.managerMaximized = true;
+            d.syncSize();
+            return;
+        }
+        // No answer: withdraw the request and do it here.
+        SDL_RestoreWindow(d.sdl);
+        SDL_SetWindowResizable(d.sdl, SDL_FALSE);
+    }
     SDL_Rect area;
     const int display = SDL_GetWindowDisplayIndex(d.sdl);
     if (sys::screenOverridden())
@@ -537,6 +600,15 @@ void Window::maximize() {
 void Window::restore() {
     Impl& d = *impl_;
     if (isMinimized()) SDL_RestoreWindow(d.sdl);
+    // The manager may also have maximised it on its own (a key of its own, say).
+    if (d.managerMaximized || (!d.maximized && shownMaximized(d.sdl))) {
+        const int w0 = clientWidth(), h0 = clientHeight();
+        SDL_RestoreWindow(d.sdl);
+        awaitManager(d.sdl, false, w0, h0);
+        SDL_SetWindowResizable(d.sdl, SDL_FALSE);
+        d.managerMaximized = false;
+        d.syncSize();
+    }
     if (d.maximized) {
         d.maximized = false;
         setPosition(d.normal.x, d.normal.y);
@@ -687,6 +759,9 @@ void Window::injectCloseRequest() {
     SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_CLOSE);
     impl_->push(e);
 }
+
+// SDL queues the size-change event itself when the size changes behind the frame's back.
+void Window::injectSystemResize(int w, int h) { SDL_SetWindowSize(impl_->sdl, std::max(1, w), std::max(1, h)); }
 
 Window* mainWindow() {
     for (Window* w : windows())

@@ -2,6 +2,7 @@
 #include "app_harness.h"
 #include "controls/toolbar.h"
 #include "view/celebration.h"
+#include "view/deal_animation.h"
 #include "view/geometry.h"
 #include "view/table_view.h"
 #include "view/window_size.h"
@@ -226,15 +227,131 @@ TEST_F(AppTest, GripDoesNothingWhileTheTableIsHeld) {
     };
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.what);
+        // A drag under way from (900, 700); the move stays over the table, which hears it.
         resizing = 1;
-        resizeX = 1000;
-        resizeY = 760;
+        resizeX = 900;
+        resizeY = 700;
         h.on();
-        pointTo(1100, 800);
+        pointTo(1000, 760);
         EXPECT_EQ(TForm1->clientWidth(), 1024);
         EXPECT_EQ(TForm1->clientHeight(), 768);
-        EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);  // still follows the pointer: out of the grip
+        EXPECT_EQ(TForm1->cursor(), plat::Cursor::SizeNWSE);  // the shape still follows the pointer
         h.off();
         resizing = 0;
+        pointTo(500, 400);
     }
+}
+
+TEST_F(AppTest, GripDoesNothingWhileTheDealRuns) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    TForm1->injectChar(13);  // New game: the deal animation starts
+    run(250);
+    ASSERT_TRUE(dealRunning());
+    // New game holds `busy` through the deal; let go of it, so only the deal itself stops the grip.
+    busy = 0;
+    resizing = 1;
+    resizeX = 900;
+    resizeY = 700;
+    TForm1->injectMouseMove(1000, 760);  // over the table, in the grip
+    plat::processEvents();
+    EXPECT_TRUE(dealRunning());
+    EXPECT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(TForm1->clientHeight(), 768);
+    EXPECT_EQ(maximized, 0);
+    resizing = 0;
+    busy = 1;
+    settle();
+}
+
+// Button 17's hint names what a press would do after the grip changed the size.
+TEST_F(AppTest, Button17HintFollowsTheGrip) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    auto hintOf17 = [] {
+        pointTo(600, 30);  // the bare strip first, so entering the button shows its hint afresh
+        pointTo(buttonX[17] + 12, 17);
+        return aaLabel1->text();
+    };
+    EXPECT_EQ(hintOf17(), "Maximize window");
+    pointTo(1000, 760);
+    pressAt(1000, 760);
+    pointTo(1100, 800);
+    releaseAt(1100, 800);
+    ASSERT_EQ(TForm1->clientWidth(), 1124);
+    EXPECT_EQ(hintOf17(), "Restore window");
+    // Restore from a grip-enlarged window: back to the normal size at the remembered place.
+    const int left = TForm1->left(), top = TForm1->top();
+    toggleMaximize();
+    EXPECT_EQ(maximized, 0);
+    EXPECT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(TForm1->left(), left);
+    EXPECT_EQ(TForm1->top(), top);
+    EXPECT_EQ(hintOf17(), "Maximize window");
+    // Grown again, then dragged back in to the normal size.
+    pointTo(1000, 760);
+    pressAt(1000, 760);
+    pointTo(1050, 790);
+    ASSERT_EQ(TForm1->clientWidth(), 1074);
+    pointTo(900, 700);
+    releaseAt(900, 700);
+    ASSERT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(hintOf17(), "Maximize window");
+}
+
+// A window manager that changes the size by itself (its own maximise, restore or resize): the
+// table and the title bar follow, at once when the table is free, else as soon as it is.
+TEST_F(AppTest, TheTableFollowsASizeTheWindowSystemGives) {
+    plat::sys::overrideScreen(1920, 1080);
+    startPlaying();
+    struct Step {
+        const char* what;
+        int cw, ch;
+        bool heldByBusy;
+        bool maximized;
+        bool grip;
+    } steps[] = {
+        {"maximised by the manager", 1920, 1080, false, true, true},
+        {"restored by the manager", 1024, 768, false, false, true},
+        {"maximised during a held table", 1920, 1080, true, true, true},
+        {"a size of the manager's choosing", 1500, 900, false, true, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.heldByBusy) busy = 1;
+        TForm1->injectSystemResize(st.cw, st.ch);
+        run(20);
+        ASSERT_EQ(TForm1->clientWidth(), st.cw);
+        if (st.heldByBusy) {
+            EXPECT_NE(Image321->width(), st.cw) << "laid out while the table was held";
+            busy = 0;
+            run(100);
+        }
+        EXPECT_EQ(maximized, st.maximized);
+        EXPECT_EQ(resizeAllowed, st.grip);
+        EXPECT_EQ(busy, 0);
+        expectLayout(st.cw, st.ch);
+        // The piles sit where the table's width puts them, and the base shows the background's middle.
+        if (st.maximized)
+            EXPECT_EQ(pileX[COLUMN_7], 25 + 6 * ((st.cw - 50 - 7 * 122) / 6 + 122));
+        else
+            EXPECT_EQ(pileX[COLUMN_7], 1024 - 25 - 122);
+        EXPECT_EQ(tableImage->base().pixel(st.cw - 1, st.ch - 71),
+                  backgroundBitmap.pixel((backgroundBitmap.width() + st.cw) / 2 - 1, st.ch - 71));
+    }
+}
+
+// Maximised by the button, the manager then restores the window by itself: back to the normal
+// layout, and the grip works again as after Restore.
+TEST_F(AppTest, AManagersRestoreAfterMaximizeReturnsTheGrip) {
+    plat::sys::overrideScreen(1920, 1080);
+    startPlaying();
+    toggleMaximize();
+    ASSERT_EQ(maximized, 1);
+    ASSERT_EQ(resizeAllowed, 0);
+    TForm1->injectSystemResize(1024, 768);
+    run(20);
+    EXPECT_EQ(maximized, 0);
+    EXPECT_EQ(resizeAllowed, 1);
+    expectLayout(1024, 768);
 }

@@ -1,4 +1,4 @@
-# Shared helpers of the end-to-end tests: a private X server at 1280x1024x24 and 96 DPI, a temporary
+# Shared helpers of the end-to-end tests: a private X server (1280x1024x24 unless asked) at 96 DPI, a temporary
 # HOME, and a few xdotool wrappers.
 set -euo pipefail
 
@@ -31,12 +31,14 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# start_x [WxHxDEPTH]: the screen, 1280x1024x24 unless given.
 start_x() {
+  local screen="${1:-1280x1024x24}"
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
   done
   export DISPLAY=":$DISPLAY_NUM"
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "$screen" -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "Xvfb did not start"
