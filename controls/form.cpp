@@ -115,6 +115,7 @@ void createForm() {
     Panel1 = make<plat::Panel>(root, 0, 0, WINDOW_WIDTH, TOOLBAR_HEIGHT);
     Panel1->setVisible(false);
     Image2 = make<plat::ImageControl>(*Panel1, 0, 0, WINDOW_WIDTH, TOOLBAR_HEIGHT);
+    Image2->setFit(plat::Fit::SpreadMiddle);  // wider in the enlarged window, never scaled
     Image2->setVisible(false);
 
     constexpr uint32_t NAME_RGB = 0x8C9193;

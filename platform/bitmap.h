@@ -51,6 +51,11 @@ public:
     void setPixel(int x, int y, uint32_t p) { px_[size_t(y) * w_ + x] = p; }
 
     void setSize(int w, int h, uint32_t fill = 0);
+    // The new size with the pixels kept where they fit, the rest filled; in place, so a picture
+    // that changes size often reuses its memory.
+    void resize(int w, int h, uint32_t fill = 0);
+    // The new size for a picture about to be painted over whole: the pixels are left as they fall.
+    void setSizeForOverwrite(int w, int h);
     void fill(uint32_t p);
     void fillRect(Rect r, uint32_t p);  // plain store, clipped
 

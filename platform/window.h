@@ -59,6 +59,8 @@ public:
     void invalidate();
     // Draws itself (not the children) into target with its origin at (ox, oy), within clip.
     virtual void paint(Bitmap& target, int ox, int oy, const Rect& clip);
+    // Whether paint covers every pixel of the control's area (nothing behind it shows).
+    virtual bool opaque() const { return false; }
 
 private:
     friend class Window;
@@ -74,17 +76,31 @@ public:
     using Control::Control;
     uint32_t colour = 0;  // fill; alpha 0 = transparent
     void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+    bool opaque() const override { return alphaOf(colour) == 255; }
+};
+
+// How a picture fills a control of another size.
+enum class Fit {
+    Stretch,  // scaled to the control's size
+    // Wider than the picture and as high: the picture's left and right halves at the two ends and
+    // its middle column repeated between them, nothing scaled (a strip whose middle is plain).
+    SpreadMiddle,
 };
 
 class ImageControl : public Control {
 public:
     using Control::Control;
-    void setPicture(Bitmap picture);  // shown stretched to the control's size when sizes differ
+    void setPicture(Bitmap picture);
     const Bitmap& picture() const { return picture_; }
+    void setFit(Fit f);
     void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+    bool opaque() const override { return opaque_; }
 
 private:
     Bitmap picture_;
+    Bitmap middle_;  // SpreadMiddle: the picture's middle column
+    Fit fit_ = Fit::Stretch;
+    bool opaque_ = false;
 };
 
 enum class Align { Left, Centre, Right };
@@ -123,6 +139,7 @@ public:
     explicit LayeredControl(Control* parent);
     LayeredImage& image() { return image_; }
     void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
+    bool opaque() const override;  // its frame, copied as it is, covers it
 
 private:
     LayeredImage image_;

@@ -194,15 +194,18 @@ namespace {
 
 // Steps 1 to 5 of redrawTable: the base picture alone.
 void paintTableBase() {
-    const int w = tableImage->width() > 0 ? tableImage->width() : TABLE_WIDTH;
-    const int h = tableImage->height() > 0 ? tableImage->height() : TABLE_HEIGHT;
+    if (tableImage->width() <= 0 || tableImage->height() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
+    const int w = tableImage->width(), h = tableImage->height();
     RepaintHold hold;
-    plat::Bitmap base(w, h, 0xFF000000u);
+    // Painted in place: a grip step repaints the whole table, and a fresh picture each time costs
+    // as much again.
+    plat::Bitmap& base = tableImage->base();
+    if (w > backgroundBitmap.width() || h > backgroundBitmap.height()) base.fill(0xFF000000u);
     base.copyRect(backgroundBitmap, {(backgroundBitmap.width() - w) / 2, 0, w, h}, 0, 0);
     base.drawBlended(placeholderBitmaps[0], pileX[STOCK], pileY[STOCK]);
     for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p)
         base.drawBlended(placeholderBitmaps[1 + p - FOUNDATION_1], pileX[p], pileY[p]);
-    tableImage->setBase(std::move(base));
+    tableImage->invalidateAll();
 }
 
 }  // namespace

@@ -183,10 +183,12 @@ bool cornerGripMove(int x, int y) {
     if (h + dy > screenMaxHeight()) h = screenMaxHeight();
     TForm1->setClientSize(w, h);
     maximized = w > WINDOW_WIDTH || h > WINDOW_HEIGHT;
+    // The window takes its size at once here, so the table is redrawn before the pending events
+    // run: running them between would compose and put out the half-laid-out window as well.
     layoutEnlarged();
-    plat::processEvents();
     pointTableAtPiles();
     redrawTable();
+    plat::processEvents();
     plat::processEvents();
     if (resizeAllowed) {
         // Measured against the window, so the shape stays while the pointer runs ahead of the corner.

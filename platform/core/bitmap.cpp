@@ -214,6 +214,38 @@ void Bitmap::setSize(int w, int h, uint32_t fill) {
     px_.assign(size_t(w) * size_t(h), fill);
 }
 
+void Bitmap::resize(int w, int h, uint32_t fill) {
+    if (w <= 0 || h <= 0) w = h = 0;
+    if (w == w_ && h == h_) return;
+    const int ow = w_, oh = h_;
+    const int keepW = std::min(ow, w), keepH = std::min(oh, h);
+    if (w <= ow) {
+        // Rows move towards the front: first to last, each before its place is needed.
+        for (int y = 0; y < keepH; ++y)
+            std::memmove(px_.data() + size_t(y) * w, px_.data() + size_t(y) * ow, size_t(w) * sizeof(uint32_t));
+        px_.resize(size_t(w) * size_t(h));
+    } else {
+        // Rows move towards the back: last to first.
+        px_.resize(std::max(size_t(w) * size_t(h), px_.size()));
+        for (int y = keepH - 1; y >= 0; --y) {
+            uint32_t* to = px_.data() + size_t(y) * w;
+            std::memmove(to, px_.data() + size_t(y) * ow, size_t(keepW) * sizeof(uint32_t));
+            std::fill(to + keepW, to + w, fill);
+        }
+        px_.resize(size_t(w) * size_t(h));
+    }
+    w_ = w;
+    h_ = h;
+    for (int y = keepH; y < h; ++y) std::fill_n(row(y), w, fill);
+}
+
+void Bitmap::setSizeForOverwrite(int w, int h) {
+    if (w <= 0 || h <= 0) w = h = 0;
+    w_ = w;
+    h_ = h;
+    px_.resize(size_t(w) * size_t(h));
+}
+
 void Bitmap::fill(uint32_t p) { std::fill(px_.begin(), px_.end(), p); }
 
 void Bitmap::fillRect(Rect r, uint32_t p) {

@@ -64,9 +64,9 @@ void LayeredImage::setBase(Bitmap b) {
 }
 
 void LayeredImage::setSize(int w, int h) {
-    Bitmap b(w, h, 0xFF000000u);
-    b.copyFrom(base_, 0, 0);
-    setBase(std::move(b));
+    if (w == width() && h == height()) return;
+    base_.resize(w, h, 0xFF000000u);
+    invalidateAll();  // the frame takes the size at the next repaint
 }
 
 int LayeredImage::add(Bitmap picture, RectF rect, bool blended) {
@@ -178,7 +178,7 @@ void LayeredImage::compose(const Rect& r) {
 void LayeredImage::repaint() {
     if (held()) return;
     if (frame_.width() != width() || frame_.height() != height()) {  // the base was resized in place
-        frame_.setSize(width(), height());
+        frame_.setSizeForOverwrite(width(), height());
         invalidateAll();
     }
     if (dirty_.empty()) return;

@@ -80,6 +80,39 @@ void paintTree(Control& c, Bitmap& target, int ox, int oy, const Rect& clip) {
     for (Control* child : c.children()) paintTree(*child, target, ox + child->left(), oy + child->top(), box);
 }
 
+// The window areas that opaque controls paint over whole, each within its parents' boxes; only
+// large ones, the few worth not filling behind.
+void collectCovers(Control& c, int ox, int oy, const Rect& box, std::vector<Rect>& out) {
+    if (!c.visible()) return;
+    const Rect area = box.intersect({ox, oy, c.width(), c.height()});
+    if (area.empty()) return;
+    if (c.opaque() && int64_t(area.w) * area.h >= 16384) out.push_back(area);
+    for (Control* child : c.children()) collectCovers(*child, ox + child->left(), oy + child->top(), area, out);
+}
+
+// r less the covers, as rectangles that do not overlap.
+std::vector<Rect> uncovered(const Rect& r, const std::vector<Rect>& covers) {
+    std::vector<Rect> parts{r};
+    for (const Rect& c : covers) {
+        std::vector<Rect> next;
+        for (const Rect& p : parts) {
+            const Rect i = p.intersect(c);
+            if (i.empty()) {
+                next.push_back(p);
+                continue;
+            }
+            const Rect pieces[] = {{p.x, p.y, p.w, i.y - p.y},                          // above
+                                   {p.x, i.bottom(), p.w, p.bottom() - i.bottom()},     // below
+                                   {p.x, i.y, i.x - p.x, i.h},                          // left
+                                   {i.right(), i.y, p.right() - i.right(), i.h}};       // right
+            for (const Rect& q : pieces)
+                if (!q.empty()) next.push_back(q);
+        }
+        parts = std::move(next);
+    }
+    return parts;
+}
+
 template <class F>
 void forEachControl(Control& c, const F& f) {
     f(c);
@@ -135,7 +168,7 @@ struct Window::Impl {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl, &w, &h);
         if (w == frame.width() && h == frame.height()) return;
-        frame.setSize(w, h, BACKGROUND);
+        frame.setSizeForOverwrite(w, h);  // painted whole at the next present
         dirty.clear();
         uploadAll = true;
         self->root().setBounds(0, 0, w, h);
@@ -383,16 +416,39 @@ void Panel::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
 
 void ImageControl::setPicture(Bitmap picture) {
     picture_ = std::move(picture);
+    opaque_ = !picture_.empty() &&
+              std::all_of(picture_.data(), picture_.data() + size_t(picture_.width()) * picture_.height(),
+                          [](uint32_t p) { return alphaOf(p) == 255; });
+    setFit(fit_);
+    invalidate();
+}
+
+void ImageControl::setFit(Fit f) {
+    fit_ = f;
+    middle_ = Bitmap();
+    if (fit_ == Fit::SpreadMiddle && !picture_.empty()) {
+        middle_.setSize(1, picture_.height());
+        middle_.copyRect(picture_, {picture_.width() / 2, 0, 1, picture_.height()}, 0, 0);
+    }
     invalidate();
 }
 
 void ImageControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
     if (picture_.empty()) return;
-    if (picture_.width() == width() && picture_.height() == height())
+    const int pw = picture_.width(), ph = picture_.height();
+    if (pw == width() && ph == height()) {
         target.drawBlended(picture_, {0, 0, width(), height()}, ox, oy, 255, &clip);
-    else
+    } else if (fit_ == Fit::SpreadMiddle && ph == height() && pw < width()) {
+        const int left = pw / 2, right = pw - left;
+        target.drawBlended(picture_, {0, 0, left, ph}, ox, oy, 255, &clip);
+        target.drawBlended(picture_, {left, 0, right, ph}, ox + width() - right, oy, 255, &clip);
+        // One column repeated: each pixel is the column's own, unscaled.
+        target.drawStretched(middle_, {double(ox + left), double(oy), double(ox + width() - right), double(oy + ph)},
+                             Filter::Nearest, true, &clip);
+    } else {
         target.drawStretched(picture_, {double(ox), double(oy), double(ox + width()), double(oy + height())},
                              Filter::Bilinear, true, &clip);
+    }
 }
 
 void Label::setText(const std::string& text) {
@@ -440,6 +496,11 @@ LayeredControl::LayeredControl(Control* parent) : Control(parent) {
         const Rect box{windowX(), windowY(), width(), height()};
         for (const Rect& r : rects) w->invalidate(box.intersect({box.x + r.x, box.y + r.y, r.w, r.h}));
     });
+}
+
+bool LayeredControl::opaque() const {
+    const Bitmap& f = image_.frame();
+    return f.width() >= width() && f.height() >= height();
 }
 
 void LayeredControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
@@ -677,8 +738,10 @@ void Window::present() {
     if (d.dirty.empty() && !d.uploadAll) return;
     const std::vector<Rect> rects = std::move(d.dirty);
     d.dirty.clear();
+    std::vector<Rect> covers;
+    collectCovers(*root_, 0, 0, {0, 0, d.frame.width(), d.frame.height()}, covers);
     for (const Rect& r : rects) {
-        d.frame.fillRect(r, BACKGROUND);
+        for (const Rect& bare : uncovered(r, covers)) d.frame.fillRect(bare, BACKGROUND);
         paintTree(*root_, d.frame, 0, 0, r);
     }
     if (isShown()) d.upload(rects);

@@ -48,6 +48,35 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
 
 }  // namespace
 
+// Resized in place, a picture keeps what fits and fills the rest, whichever way each side goes.
+TEST(Bitmap, ResizeKeepsThePixelsThatFitAndFillsTheRest) {
+    const uint32_t FILL = 0xFF102030;
+    struct Case {
+        int w0, h0, w, h;
+    } cases[] = {
+        {5, 4, 8, 6}, {8, 6, 5, 4}, {5, 4, 9, 2}, {9, 3, 4, 7}, {6, 6, 6, 9}, {6, 6, 3, 6}, {4, 4, 4, 4}, {4, 4, 0, 3},
+        {0, 0, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w0 << "x" << c.h0 << " to " << c.w << "x" << c.h);
+        Bitmap b = c.w0 > 0 ? numbered(c.w0, c.h0) : Bitmap();
+        Bitmap expected(c.w, c.h, FILL);
+        expected.copyFrom(b, 0, 0);
+        b.resize(c.w, c.h, FILL);
+        ASSERT_EQ(b.width(), expected.width());
+        ASSERT_EQ(b.height(), expected.height());
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) ASSERT_EQ(hex(b.pixel(x, y)), hex(expected.pixel(x, y))) << x << "," << y;
+    }
+    // Back and forth, as a window dragged in and out: the memory is reused, the pixels stay right.
+    Bitmap b = numbered(7, 5);
+    for (int i = 0; i < 6; ++i) b.resize(i % 2 ? 7 : 6, i % 2 ? 5 : 6, FILL);
+    Bitmap expected(7, 5, FILL);
+    expected.copyRect(numbered(7, 5), {0, 0, 6, 5}, 0, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(hex(b.pixel(x, y)), hex(expected.pixel(x, y))) << x << "," << y;
+}
+
 TEST(Rect, IntersectAndUnite) {
     EXPECT_EQ((Rect{0, 0, 10, 10}.intersect({5, 5, 10, 10})), (Rect{5, 5, 5, 5}));
     EXPECT_TRUE((Rect{0, 0, 10, 10}.intersect({10, 0, 5, 5})).empty());

@@ -257,6 +257,55 @@ TEST_F(WindowTest, ImagesAreStretchedToTheirControlAndBlendedOverWhatIsBeneath) 
     EXPECT_EQ(px(105, 15), BLUE);
 }
 
+// A strip wider than its picture: the two halves at the ends and the middle column between them,
+// pixel for pixel; any other size is stretched as before.
+TEST_F(WindowTest, SpreadMiddleWidensAPictureWithoutScalingIt) {
+    Bitmap strip(6, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x) strip.setPixel(x, y, argb(255, uint8_t(x * 40), uint8_t(y * 100), 7));
+    auto& wide = add<ImageControl>(win->root(), 10, 10, 10, 2);
+    wide.setFit(Fit::SpreadMiddle);
+    wide.setPicture(strip);
+    const int column[10] = {0, 1, 2, 3, 3, 3, 3, 3, 4, 5};  // picture column shown at each x
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(px(10 + x, 10 + y), strip.pixel(column[x], y)) << x << "," << y;
+    wide.setSize(6, 2);  // its own size: as it is
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(px(10 + x, 10), strip.pixel(x, 0));
+    wide.setSize(12, 4);  // higher too: stretched, so the second row's colour spreads over two
+    EXPECT_EQ(greenOf(px(10, 10)), 0);
+    EXPECT_EQ(greenOf(px(10, 13)), 100);
+}
+
+// Behind opaque controls the window is not filled, everywhere else it shows its background, also
+// where the window has just grown and when an opaque control goes away.
+TEST_F(WindowTest, WhatNoOpaqueControlCoversShowsTheBackground) {
+    Panel& cover = add(win->root(), 0, 0, 200, 100);
+    cover.colour = BLUE;
+    auto& table = add<LayeredControl>(win->root(), 0, 100, 200, 100);
+    table.image().setSize(200, 100);
+    table.image().base().fill(GREEN);
+    table.image().invalidateAll();
+    Panel& glass = add(cover, 20, 20, 150, 150);  // half see-through, over the blue
+    glass.colour = argb(128, 255, 0, 0);
+    win->setClientSize(300, 250);
+    EXPECT_EQ(px(10, 10), BLUE);
+    EXPECT_EQ(px(10, 150), GREEN);
+    EXPECT_EQ(px(250, 50), 0xFF000000u);   // grown, nothing there
+    EXPECT_EQ(px(100, 220), 0xFF000000u);  // below the table
+    EXPECT_NEAR(redOf(px(50, 50)), 128, 3);
+    EXPECT_NEAR(blueOf(px(50, 50)), 127, 3);
+    // The blue goes, and a layered picture smaller than its control, which covers only itself, comes.
+    cover.setVisible(false);
+    auto& small = add<LayeredControl>(win->root(), 0, 0, 200, 100);
+    small.image().setSize(100, 100);
+    small.image().base().fill(WHITE);
+    small.image().invalidateAll();
+    EXPECT_EQ(px(50, 50), WHITE);
+    EXPECT_EQ(px(150, 10), 0xFF000000u);
+    small.setVisible(false);
+    EXPECT_EQ(px(50, 10), 0xFF000000u);
+}
+
 TEST_F(WindowTest, LayeredRepaintsLandInTheWindowAtTheControlsOffset) {
     auto& table = add<LayeredControl>(win->root(), 30, 20, 60, 40);
     LayeredImage& image = table.image();
