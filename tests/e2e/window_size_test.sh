@@ -2,7 +2,8 @@
 # The window's sizes on a 1920x1080 screen, the real binary: M maximises to the whole screen with the
 # columns spread and M again restores the normal window at its place; button 2 cycles the felt
 # through blue and brown back to green; the corner grip grows the window by the drag. First on a
-# plain X server, where the game maximises by itself, then under openbox, which it asks to.
+# plain X server, where the game maximises by itself, then under openbox, which it asks to; and on
+# a 2560x1600 screen, where the enlarged window stops at 1920x1200.
 source "$(dirname "$0")/lib.sh"
 start_x 1920x1080x24
 
@@ -116,5 +117,24 @@ xdotool key --window "$win" m
 wait_geometry "$NORMAL"
 xprop -id "$win" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED' &&
   fail "still maximised for the manager: $(xprop -id "$win" _NET_WM_STATE)"
+stop_game
+
+# A screen larger than the enlarged window's limits: exactly 1920 x 1200 at (0, 0), made by the
+# game itself even with the manager running; Restore returns to the place on this screen.
+kill "$WM_PID" "$XVFB_PID"
+wait "$WM_PID" "$XVFB_PID" 2>/dev/null || true
+WM_PID="" XVFB_PID=""
+start_x 2560x1600x24
+start_wm
+launch_playing
+NORMAL="1024 768 768 292"
+[ "$(geometry "$win")" = "$NORMAL" ] || fail "on 2560x1600 the playing window is $(geometry "$win")"
+xdotool key --window "$win" m
+wait_geometry "1920 1200 0 0"
+sleep 0.5
+shot window-maximized-large
+is_green "$(mean_rgb window-maximized-large 1800 1100 40 40)" || fail "the 1920x1200 table is not felt at its bottom right"
+xdotool key --window "$win" m
+wait_geometry "$NORMAL"
 stop_game
 echo "PASS window sizes (screenshots in $OUT)"
