@@ -341,6 +341,24 @@ TEST_F(AppTest, TheTableFollowsASizeTheWindowSystemGives) {
     }
 }
 
+// A size the window system gives the splash is the splash's: the playing window is laid out as
+// the opening sequence makes it.
+TEST_F(AppTest, ASizeGivenToTheSplashLeavesThePlayingWindowAlone) {
+    plat::sys::overrideScreen(1920, 1080);
+    ASSERT_EQ(start(), -1);
+    run(500);
+    TForm1->injectSystemResize(800, 500);
+    run(2600);
+    ASSERT_EQ(TForm1->clientWidth(), 1024);
+    EXPECT_EQ(maximized, 0);
+    EXPECT_EQ(Panel1->width(), 1024);
+    EXPECT_EQ(Image321->width(), 1024);
+    EXPECT_EQ(tableImage->width(), 1024);
+    EXPECT_EQ(buttonImage[18]->left(), 993);
+    EXPECT_EQ(Panel2->left(), 156);
+    EXPECT_EQ(aalabel2->left(), 918);  // the opening's own place, before any re-layout
+}
+
 // Maximised by the button, the manager then restores the window by itself: back to the normal
 // layout, and the grip works again as after Restore.
 TEST_F(AppTest, AManagersRestoreAfterMaximizeReturnsTheGrip) {
