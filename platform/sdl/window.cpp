@@ -627,8 +627,13 @@ bool awaitManager(SDL_Window* w, bool maximized, int w0, int h0) {
 
 void Window::maximize() {
     Impl& d = *impl_;
-    if (d.managerMaximized || shownMaximized(d.sdl)) return;
     if (managerMaximizes(d.sdl)) {
+        // What the manager shows counts: it may have maximised or restored the window by itself.
+        d.managerMaximized = shownMaximized(d.sdl);
+        if (d.managerMaximized) {
+            d.syncSize();
+            return;
+        }
         const int w0 = clientWidth(), h0 = clientHeight();
         // Managers maximise only windows whose size may change; the window is fixed otherwise.
         SDL_SetWindowResizable(d.sdl, SDL_TRUE);

@@ -117,6 +117,21 @@ xdotool key --window "$win" m
 wait_geometry "$NORMAL"
 xprop -id "$win" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED' &&
   fail "still maximised for the manager: $(xprop -id "$win" _NET_WM_STATE)"
+
+# Maximised at the game's request, the manager restores the window by itself (a pager, one of its
+# keys): the table follows the size it gives, and M maximises again. (The normal window has a fixed
+# size, which the manager does not maximise on its own.)
+xdotool key --window "$win" m
+wait_geometry "1920 1080 0 0"
+python3 "$(dirname "$0")/wm_maximize.py" "$win" remove
+for _ in $(seq 100); do [ "$(geometry "$win" | cut -d' ' -f1-2)" = "1024 768" ] && break; sleep 0.1; done
+read -r w h x y < <(geometry "$win")
+[ "$w $h" = "1024 768" ] || fail "the manager's restore left ${w}x${h}"
+sleep 0.5
+import -window root -crop "1024x768+$x+$y" +repage "$OUT/window-wm-own-restore.png"
+is_green "$(mean_rgb window-wm-own-restore 225 285 10 10)" && fail "the columns kept their spread after the manager's restore"
+xdotool key --window "$win" m
+wait_geometry "1920 1080 0 0"
 stop_game
 
 # A screen larger than the enlarged window's limits: exactly 1920 x 1200 at (0, 0), made by the
