@@ -27,6 +27,9 @@ public:
     const Bitmap& base() const { return base_; }
     void setBase(Bitmap b);
     void setSize(int w, int h);  // resizes base (content kept where it fits) and frame
+    // The new size for a base about to be painted whole (its pixels are left as they fall), so a
+    // resize followed by a redraw moves no pixel twice.
+    void setSizeForRedraw(int w, int h);
     int width() const { return base_.width(); }
     int height() const { return base_.height(); }
 

@@ -212,8 +212,8 @@ void paintTableBase() {
 
 void redrawTable() {
     if (!tableImage) return;
+    RepaintHold hold;  // one composition for the base and the cards re-placed over it
     paintTableBase();
-    RepaintHold hold;
     for (int p = WASTE; p <= FOUNDATION_4; ++p) layoutPile(p);
     for (int p = COLUMN_1; p <= COLUMN_7; ++p) {
         fitColumn(p);

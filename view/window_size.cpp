@@ -61,7 +61,9 @@ void layoutFor(int cw, int ch) {
     if (Panel1) Panel1->setSize(cw, TOOLBAR_HEIGHT);
     if (Image2) Image2->setSize(cw, TOOLBAR_HEIGHT);
     if (Image321) Image321->setBounds(0, TOOLBAR_HEIGHT, cw, ch - TOOLBAR_HEIGHT);
-    if (tableImage) tableImage->setSize(cw, ch - TOOLBAR_HEIGHT);
+    // Every caller redraws the table next (redrawTable paints the whole base), so its old pixels
+    // need not move with the new size.
+    if (tableImage) tableImage->setSizeForRedraw(cw, ch - TOOLBAR_HEIGHT);
     for (plat::Panel* p : {Panel2, Panel3})
         if (p) p->setPosition(extraX + PANEL_LEFT, extraY + PANEL_TOP);
     for (const auto& b : RIGHT_BUTTONS) {

@@ -69,6 +69,12 @@ void LayeredImage::setSize(int w, int h) {
     invalidateAll();  // the frame takes the size at the next repaint
 }
 
+void LayeredImage::setSizeForRedraw(int w, int h) {
+    if (w == width() && h == height()) return;
+    base_.setSizeForOverwrite(w, h);
+    invalidateAll();
+}
+
 int LayeredImage::add(Bitmap picture, RectF rect, bool blended) {
     Sprite s;
     s.picture = std::move(picture);
