@@ -49,7 +49,7 @@ play_installed() {
   xdotool key --window "$win" Return
   wait_file "$DEAL" || { cat "$WORK/game.log" >&2; fail "$1 dealt no game"; }
   sleep 1
-  python3 "$SRC/tests/e2e/wm_close.py" "$win"
+  python3 "$SRC/tests/e2e/wm_message.py" close "$win"
   for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
   wait "$GAME" || { cat "$WORK/game.log" >&2; fail "$1 ended with status $?"; }
 }

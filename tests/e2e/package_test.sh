@@ -45,7 +45,7 @@ BIN="$ROOT/usr/bin/tarvo-solitaire"
 cd "$WORK/home"
 launch_game
 wait_playing "$win" || { cat "$WORK/game.log" >&2; fail "the packaged game shows no playing window"; }
-python3 "$(dirname "$0")/wm_close.py" "$win"
+python3 "$(dirname "$0")/wm_message.py" close "$win"
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 wait "$GAME" || fail "the packaged game ended with status $?"
 

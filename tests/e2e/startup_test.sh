@@ -26,7 +26,7 @@ kill -0 "$GAME" 2>/dev/null || fail "the first copy ended"
 [ -d "$HOME/Documents/Quennel/Solitaire" ] || fail "no data folder"
 
 # Closing the window ends the program.
-python3 "$(dirname "$0")/wm_close.py" "$win"
+python3 "$(dirname "$0")/wm_message.py" close "$win"
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$GAME" 2>/dev/null && fail "the game did not end on close"
 wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $?"; }

@@ -123,7 +123,7 @@ xprop -id "$win" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED' &&
 # size, which the manager does not maximise on its own.)
 xdotool key --window "$win" m
 wait_geometry "1920 1080 0 0"
-python3 "$(dirname "$0")/wm_maximize.py" "$win" remove
+python3 "$(dirname "$0")/wm_message.py" maximize "$win" remove
 for _ in $(seq 100); do [ "$(geometry "$win" | cut -d' ' -f1-2)" = "1024 768" ] && break; sleep 0.1; done
 read -r w h x y < <(geometry "$win")
 [ "$w $h" = "1024 768" ] || fail "the manager's restore left ${w}x${h}"

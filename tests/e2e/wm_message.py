@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Asks the window manager to maximise a window (add) or to restore it (remove) through _NET_WM_STATE,
-as a pager or one of the manager's own keys does, without the program's asking."""
+"""Sends a window what a desktop sends it, without the program's asking:
+  wm_message.py close WINDOW            the window manager's close request (WM_DELETE_WINDOW), as a
+                                        desktop's close button does;
+  wm_message.py maximize WINDOW add     asks the manager to maximise the window (_NET_WM_STATE), or
+  wm_message.py maximize WINDOW remove  to restore it, as a pager or one of the manager's keys does."""
 import ctypes
 import sys
 
@@ -28,20 +31,30 @@ class XEvent(ctypes.Union):
 
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_NOTIFY, SUBSTRUCTURE_REDIRECT = 1 << 19, 1 << 20
+
 display = x11.XOpenDisplay(None)
 if not display:
     sys.exit("cannot open display")
-window = int(sys.argv[1])
+atom = lambda name: x11.XInternAtom(display, name, 0)
+command, window = sys.argv[1], int(sys.argv[2])
 event = XEvent()
 event.xclient.type = CLIENT_MESSAGE
 event.xclient.window = window
-event.xclient.message_type = x11.XInternAtom(display, b"_NET_WM_STATE", 0)
 event.xclient.format = 32
-event.xclient.data[0] = 1 if sys.argv[2] == "add" else 0
-event.xclient.data[1] = x11.XInternAtom(display, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
-event.xclient.data[2] = x11.XInternAtom(display, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
-event.xclient.data[3] = 2  # a pager's or the user's own request
-x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, SUBSTRUCTURE_NOTIFY | SUBSTRUCTURE_REDIRECT,
-               ctypes.byref(event))
+if command == "close":
+    event.xclient.message_type = atom(b"WM_PROTOCOLS")
+    event.xclient.data[0] = atom(b"WM_DELETE_WINDOW")
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+elif command == "maximize":
+    event.xclient.message_type = atom(b"_NET_WM_STATE")
+    event.xclient.data[0] = 1 if sys.argv[3] == "add" else 0
+    event.xclient.data[1] = atom(b"_NET_WM_STATE_MAXIMIZED_VERT")
+    event.xclient.data[2] = atom(b"_NET_WM_STATE_MAXIMIZED_HORZ")
+    event.xclient.data[3] = 2  # a pager's or the user's own request
+    x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, SUBSTRUCTURE_NOTIFY | SUBSTRUCTURE_REDIRECT,
+                   ctypes.byref(event))
+else:
+    sys.exit("unknown command " + command)
 x11.XFlush(display)
 x11.XCloseDisplay(display)
