@@ -93,6 +93,19 @@ region_sum() {
   import -window root -crop "${3}x${4}+${1}+${2}" rgb:- | md5sum | cut -d' ' -f1
 }
 
+# Waits (up to 20 s, for a loaded machine) until the table below the title bar stops changing:
+# a deal and the auto-play after it have ended.
+wait_table_still() {
+  local last="" now
+  for _ in $(seq 60); do
+    now=$(region_sum "$WX" $(( WY + 70 )) 1024 698)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.3
+  done
+  return 1
+}
+
 # Starts the game in the background: GAME (its pid) and win (its window id).
 launch_game() {
   "$BIN" >"$WORK/game.log" 2>&1 &

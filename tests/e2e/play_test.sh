@@ -6,10 +6,15 @@ start_x
 
 launch_playing
 
+# Auto-play would send a dealt ace up at the end of the deal, and the move read from the stored
+# deal below would then be stale: the moves are made by hand here.
+xdotool key --window "$win" a
+
 deal() {
   xdotool mousemove "$REST_X" "$REST_Y"
   xdotool key --window "$win" Return
-  sleep 4.5
+  sleep 1
+  wait_table_still || fail "the table never came to rest after Enter"
   [ -s "$DEAL" ] || fail "no deal file after Enter"
 }
 
@@ -40,6 +45,7 @@ drag() {  # from x y to x y, screen coordinates
   done
   xdotool mouseup 1; sleep 0.8
   xdotool mousemove "$REST_X" "$REST_Y"; sleep 0.5
+  wait_table_still || fail "the table never came to rest after a drag"
 }
 
 colx() { echo $(( WX + 25 + 142 * $1 + 61 )); }   # middle of column k (0-based)
