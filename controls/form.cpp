@@ -30,7 +30,7 @@ namespace {
 std::unique_ptr<plat::Window> window;
 std::vector<std::unique_ptr<plat::Control>> owned;
 
-plat::Bitmap splashArt, titleBarArt, versionArt, nmmArt, panelArt;
+plat::Bitmap titleBarArt, versionArt, nmmArt, panelArt;
 
 plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height, bool bold,
                        uint32_t rgb, const std::string& text) {
@@ -70,27 +70,26 @@ std::string artPath(const std::string& assetFolder, const std::string& name) {
 }  // namespace
 
 std::vector<std::string> windowArtFiles(const std::string& assetFolder) {
-    std::vector<std::string> files{artPath(assetFolder, "splash")};
+    std::vector<std::string> files{splashArtFile(assetFolder)};
     for (const auto& a : windowArt()) files.push_back(artPath(assetFolder, a.second));
     return files;
 }
 
-void loadSplashArt(const std::string& assetFolder) {
-    splashArt = plat::Bitmap::loadPng(artPath(assetFolder, "splash"));
+std::string splashArtFile(const std::string& assetFolder) { return artPath(assetFolder, "splash"); }
+
+std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder) {
+    std::vector<std::string> paths;
+    for (const auto& a : windowArt()) paths.push_back(artPath(assetFolder, a.second));
+    return plat::Bitmap::loadPngs(paths);
 }
 
-void loadWindowArt(const std::string& assetFolder) {
+void installWindowArt(std::vector<plat::Bitmap> decoded) {
     const auto art = windowArt();
-    std::vector<std::string> paths;
-    for (const auto& a : art) paths.push_back(artPath(assetFolder, a.second));
-    std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
-    for (size_t i = 0; i < art.size(); ++i) *art[i].first = std::move(decoded[i]);
+    for (size_t i = 0; i < art.size() && i < decoded.size(); ++i) *art[i].first = std::move(decoded[i]);
     // Apply (13) and the statistics panel's close button (14) share one pair.
     buttonNormal[14] = buttonNormal[13];
     buttonLit[14] = buttonLit[13];
-}
-
-void applyWindowArt() {
+    if (!Image2) return;  // no window
     Image2->setPicture(titleBarArt);
     Image6->setPicture(versionArt);
     nmm->setPicture(nmmArt);
@@ -107,7 +106,6 @@ void createForm() {
     plat::Control& root = TForm1->root();
 
     Image1 = make<plat::ImageControl>(root, 0, 0, SPLASH_WIDTH, SPLASH_HEIGHT);
-    Image1->setPicture(splashArt);
 
     Image321 = make<plat::LayeredControl>(root, 0, TOOLBAR_HEIGHT, TABLE_WIDTH, TABLE_HEIGHT);
     Image321->setVisible(false);

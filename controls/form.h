@@ -7,13 +7,14 @@
 #include "platform/window.h"
 
 namespace form {
-// The window's pictures in the asset folder's pictures/. The splash is loaded before the window
-// shows; the rest while the splash is up (loadWindowArt, then applyWindowArt puts them on the
-// controls). Loading throws plat::Error naming a file that cannot be read.
+// The window's pictures in the asset folder's pictures/: the splash, shown first, and the rest,
+// decoded while the splash is up (decodeWindowArt touches nothing of the game's and may run on a
+// worker thread; installWindowArt puts them on the controls). Decoding throws plat::Error naming a
+// file that cannot be read.
 std::vector<std::string> windowArtFiles(const std::string& assetFolder);
-void loadSplashArt(const std::string& assetFolder);
-void loadWindowArt(const std::string& assetFolder);
-void applyWindowArt();
+std::string splashArtFile(const std::string& assetFolder);
+std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder);
+void installWindowArt(std::vector<plat::Bitmap> decoded);
 // Creates the window and every control (hidden until shown). Throws plat::Error without video.
 void createForm();
 void destroyForm();

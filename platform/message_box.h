@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes. While one is open a nested event loop runs, so timers keep ticking.
 // Tests answer them from a script instead of showing anything.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ShownBox {
 };
 void scriptMessageBoxes(bool on);
 void pushMessageBoxAnswer(Answer a);
+// Scripted boxes take this long (on plat::clock, the loop running meanwhile) to be answered, as a
+// player reading them would; 0 (at once) until set.
+void scriptMessageBoxAnswerMs(int64_t ms);
 const std::vector<ShownBox>& shownMessageBoxes();
 void clearShownMessageBoxes();
 // Test seam: the window of the box open now (not scripted), nullptr when none.

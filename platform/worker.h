@@ -1,6 +1,9 @@
 #pragma once
 // A worker thread with cooperative suspension: the body calls checkpoint() between steps; while the
 // worker is suspended checkpoint() waits, and after terminate() it returns false so the body ends.
+// A timeless worker's work takes no time on the virtual clock: before that clock moves on, it waits
+// (really) until every timeless worker has ended or is held at a checkpoint, so tests see the work
+// end at the same virtual moment in every run.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -19,6 +22,8 @@ public:
     // Starts body on a new thread (joining a finished earlier one first). Returns false if still running.
     // Started suspended, the body waits at its first checkpoint until resume().
     bool start(std::function<void(Worker&)> body, bool suspended = false);
+    // Takes effect at the next start().
+    void setTimeless(bool on) { timeless_ = on; }
     void suspend();
     void resume();
     bool running() const { return running_.load(); }
@@ -42,8 +47,14 @@ private:
     // waiting body cannot miss the wake-up.
     std::atomic<bool> suspended_{false};
     std::atomic<bool> held_{false};
+    bool timeless_ = false;
     std::mutex m_;
     std::condition_variable cv_;
 };
+
+namespace detail {
+// The virtual clock calls it before it moves: returns once no timeless worker is at work.
+void waitForTimelessWorkers();
+}  // namespace detail
 
 }  // namespace plat

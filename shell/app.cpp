@@ -9,8 +9,7 @@
 #include "platform/event_loop.h"
 #include "platform/signals.h"
 #include "platform/system.h"
-#include "platform/text.h"
-#include "platform/ui_queue.h"
+#include "shell/loading.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "view/celebration.h"
@@ -53,23 +52,6 @@ void wireHandlers() {
     });
 }
 
-// Counts the starts and stops of the game, so work posted by one run never reaches another.
-int runNumber = 0;
-
-// Pictures the table needs before the window first shows (the felt, the placeholders and the
-// backs), or the others.
-bool neededFirst(int n) {
-    return n == FELT_PICTURE || (n >= STOCK_PLACEHOLDER_PICTURE && n <= FOUNDATION_PLACEHOLDER_PICTURE + 3) ||
-           (n >= FIRST_BACKS && n < FIRST_BACKS + BACKS_PER_SET) ||
-           (n >= SECOND_BACKS && n < SECOND_BACKS + BACKS_PER_SET);
-}
-std::vector<int> pictureNumbers(bool first) {
-    std::vector<int> numbers;
-    for (int n = 0; n < PICTURE_COUNT; ++n)
-        if (neededFirst(n) == first) numbers.push_back(n);
-    return numbers;
-}
-
 // Every file the game needs is there before anything shows, so a missing one is named at once.
 void checkAssetFiles(const std::string& assets) {
     std::vector<std::string> files = form::windowArtFiles(assets);
@@ -80,38 +62,28 @@ void checkAssetFiles(const std::string& assets) {
         if (!plat::sys::fileExists(f)) throw plat::Error("The file \"" + f + "\" is missing.");
 }
 
-// The rest of the art and the clips, decoded while the splash shows: the faces and buttons are
-// needed only when the table appears, the first clip at the second tick.
-void loadTheRest(const std::string& assets) {
-    try {
-        loadPictureList(assets, pictureNumbers(false));
-        // A game restored at start-up was laid out before the faces were decoded.
-        for (int c = 1; c <= 52; ++c) showCardPicture(c);
-        form::loadWindowArt(assets);
-        form::applyWindowArt();
-        loadSounds(assets);
-    } catch (const plat::Error& e) {
-        Timer1.setEnabled(false);
-        errorBox(e.what());
-        appQuit(1);
-    }
+// A clip, the font or a picture that failed while the splash showed.
+void loadingFailed(const std::string& text) {
+    Timer1.setEnabled(false);
+    errorBox(text);
+    appQuit(1);
 }
 
 }  // namespace
 
 int appStart() {
-    ++runNumber;
     const std::string assets = plat::assetFolder();
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
-        for (bool bold : {false, true})
-            if (plat::findFontFile("Arial", bold).empty())
-                throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
         checkAssetFiles(assets);
-        loadPictureList(assets, pictureNumbers(true));
-        form::loadSplashArt(assets);
+        // Only the splash is decoded before the window shows, while the display is being opened;
+        // the rest while the splash is up.
+        loading::start(assets, endOpeningIfDue, loadingFailed);
         form::createForm();
+        loading::displayOpened();
+        Image1->setPicture(loading::takeSplash());
     } catch (const plat::Error& e) {
+        loading::stop();
         errorBox(e.what());
         form::destroyForm();
         return 1;
@@ -126,18 +98,16 @@ int appStart() {
         return startupExitStatus;
     }
     TForm1->show();
+    // The splash is on screen now: its ticks count from here.
     FormShow();
-    // Only for this run: a test may stop the game before the loop ever ran.
-    plat::postToUi([assets, run = runNumber] {
-        if (run == runNumber && TForm1) loadTheRest(assets);
-    });
     return -1;
 }
 
 void appQuit(int status) { plat::quit(status); }
 
 void appStop() {
-    ++runNumber;
+    // Nothing the worker still hands over reaches a game that is going away.
+    loading::stop();
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);

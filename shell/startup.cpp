@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "shell/game_timer.h"
+#include "shell/loading.h"
 #include "shell/reset.h"
 #include "shell/saved_game.h"
 #include "shell/settings_file.h"
@@ -166,10 +167,11 @@ void FormShow() {
     Timer1.setEnabled(true);
 }
 
-void Timer1Timer() {
-    if (openingTicks == 1 && soundfx) playSound(Sound::intro);
-    ++openingTicks;
-    if (openingTicks < 30) return;
+namespace {
+// The end of the opening: the playing window with the toolbar and the table, and the game clock.
+void endOpening() {
+    // First, so that the pauses below cannot tick the splash into a second end.
+    Timer1.setEnabled(false);
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
     if (Image1) Image1->setVisible(false);
     if (TForm1) {
@@ -201,8 +203,22 @@ void Timer1Timer() {
         show_time();
     else if (aalabel3)
         aalabel3->setVisible(false);
-    Timer1.setEnabled(false);
     Timer2.setInterval(50);
     Timer2.onTimer = Timer2Timer;
     Timer2.setEnabled(true);
+}
+}  // namespace
+
+void Timer1Timer() {
+    if (openingTicks == 1 && soundfx) playSound(Sound::intro);
+    ++openingTicks;
+    if (openingTicks < 30) return;
+    // The table is never shown without its pictures: on a machine too slow to decode them in
+    // three seconds the splash stays, its timer still running, until they are in.
+    if (!loading::done()) return;
+    endOpening();
+}
+
+void endOpeningIfDue() {
+    if (Timer1.enabled() && openingTicks >= 30) endOpening();
 }

@@ -28,5 +28,9 @@ bool FormCreate();
 // Start values of start-up's own state: the game's name, the opening count, Timer1 and Timer2 stopped.
 void resetStartupState();
 extern int startupExitStatus;  // the program's exit status when FormCreate ended it
+// Starts the splash's timer; called when the splash is on screen.
 void FormShow();
+// One tick of the opening; from the 30th on, the end of the splash once every picture is loaded.
 void Timer1Timer();
+// The loading's end: ends the splash at once if it has waited for the pictures.
+void endOpeningIfDue();

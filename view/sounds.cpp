@@ -9,8 +9,8 @@
 namespace {
 constexpr const char* NAMES[] = {"intro", "youwin", "win1", "win2",       "win3", "shuffle", "turn",
                                  "fis",   "fis2",   "click_card", "up", "err",  "Buton",   "butonel"};
-constexpr int SOUND_COUNT = sizeof NAMES / sizeof NAMES[0];
-std::vector<std::unique_ptr<plat::SoundPlayer>> players;
+static_assert(sizeof NAMES / sizeof NAMES[0] == SOUND_COUNT);
+std::unique_ptr<plat::SoundPlayer> players[SOUND_COUNT];
 std::vector<Sound> requests;
 bool recording = false;
 }  // namespace
@@ -23,26 +23,24 @@ std::vector<std::string> soundFiles(const std::string& assetFolder) {
     return files;
 }
 
-void loadSounds(const std::string& assetFolder) {
+std::unique_ptr<plat::SoundPlayer> loadClip(const std::string& assetFolder, Sound s) {
     plat::openAudio();
-    players.clear();
-    const std::vector<std::string> files = soundFiles(assetFolder);
-    for (int i = 0; i < SOUND_COUNT; ++i) {
-        auto p = std::make_unique<plat::SoundPlayer>();
-        p->load(NAMES[i], files[size_t(i)]);
-        players.push_back(std::move(p));
-    }
+    auto p = std::make_unique<plat::SoundPlayer>();
+    p->load(NAMES[int(s)], assetFolder + "/sounds/" + NAMES[int(s)] + ".wav");
+    return p;
 }
 
+void installClip(Sound s, std::unique_ptr<plat::SoundPlayer> player) { players[int(s)] = std::move(player); }
+
 void unloadSounds() {
-    players.clear();
+    for (auto& p : players) p.reset();
     plat::closeAudio();
 }
 
 void playSound(Sound s) {
     if (!soundfx) return;
     if (recording) requests.push_back(s);
-    if (int(s) < int(players.size())) players[int(s)]->play();
+    if (players[int(s)]) players[int(s)]->play();
 }
 
 void recordSoundRequests(bool on) {

@@ -1,12 +1,20 @@
 #pragma once
 // The fourteen clips, one player each; every play is subject to Sound FX at the moment of playing.
+#include <memory>
 #include <string>
 #include <vector>
 
-enum class Sound { intro, youwin, win1, win2, win3, shuffle, turn, fis, fis2, click_card, up, err, Buton, butonel };
+#include "platform/sound.h"
 
-// Loads every clip from the asset folder's sounds/; throws plat::Error naming a missing file.
-void loadSounds(const std::string& assetFolder);
+enum class Sound { intro, youwin, win1, win2, win3, shuffle, turn, fis, fis2, click_card, up, err, Buton, butonel };
+inline constexpr int SOUND_COUNT = int(Sound::butonel) + 1;
+
+// One clip from the asset folder's sounds/, loaded (and converted for the audio device, which is
+// opened first when it is not yet) on a worker thread while the UI thread leaves sound alone; the
+// player is the caller's until installClip gives it to the game on the UI thread. Throws
+// plat::Error naming a missing or unusable file. Until its clip is installed a sound is silent.
+std::unique_ptr<plat::SoundPlayer> loadClip(const std::string& assetFolder, Sound s);
+void installClip(Sound s, std::unique_ptr<plat::SoundPlayer> player);
 std::vector<std::string> soundFiles(const std::string& assetFolder);
 // Stops and releases every player and the audio device (the window's end).
 void unloadSounds();

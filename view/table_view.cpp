@@ -113,18 +113,27 @@ std::string picturePath(const std::string& assetFolder, int n) {
     return assetFolder + name;
 }
 
-void loadPictureList(const std::string& assetFolder, const std::vector<int>& which) {
+DecodedPictures decodePictures(const std::string& assetFolder, const std::vector<int>& which) {
+    DecodedPictures d;
     std::vector<std::string> paths;
-    std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n) {
         if (isEmptyPicture(n) || (!which.empty() && std::find(which.begin(), which.end(), n) == which.end()))
             continue;
         paths.push_back(picturePath(assetFolder, n));
-        numbers.push_back(n);
+        d.numbers.push_back(n);
     }
+    d.pictures = plat::Bitmap::loadPngs(paths);
+    return d;
+}
+
+void installPictures(DecodedPictures decoded) {
+    for (size_t i = 0; i < decoded.numbers.size() && i < decoded.pictures.size(); ++i)
+        pictures[size_t(decoded.numbers[i])] = std::move(decoded.pictures[i]);
+}
+
+void loadPictureList(const std::string& assetFolder, const std::vector<int>& which) {
     // Nothing changes unless every file loads.
-    std::vector<plat::Bitmap> decoded = plat::Bitmap::loadPngs(paths);
-    for (size_t i = 0; i < numbers.size(); ++i) pictures[size_t(numbers[i])] = std::move(decoded[i]);
+    installPictures(decodePictures(assetFolder, which));
 }
 
 const plat::Bitmap& pictureList(int n) {
@@ -226,9 +235,11 @@ void redrawTable() {
 void buildTable() {
     if (!tableImage) return;
     if (tableImage->width() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
-    buildBackground();
     RepaintHold hold;
-    paintTableBase();
+    if (!pictureList(FELT_PICTURE).empty()) {
+        buildBackground();
+        paintTableBase();
+    }
     while (tableImage->count() > 0) tableImage->remove(tableImage->count() - 1);
     for (int i = 0; i < 52; ++i) {
         const int below = 51 - i;
@@ -242,6 +253,15 @@ void buildTable() {
         while (previewImage->count() > 0) previewImage->remove(previewImage->count() - 1);
         previewImage->add(plat::Bitmap(GLOWING_WIDTH, GLOWING_HEIGHT, 0), {0, 0, GLOWING_WIDTH, GLOWING_HEIGHT});
     }
+}
+
+void showLoadedPictures() {
+    if (!tableImage) return;
+    buildBackground();
+    RepaintHold hold;
+    paintTableBase();
+    if (tableImage->count() < 52) return;  // the sprites are not made yet: they will get their pictures then
+    for (int c = 1; c <= 52; ++c) showCardPicture(c);
 }
 
 void stackPack() {

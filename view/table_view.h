@@ -27,6 +27,14 @@ extern plat::LayeredImage* previewImage;
 // naming the first missing file.
 // `which` limits the load to those numbers (the others keep what they hold); empty loads them all.
 void loadPictureList(const std::string& assetFolder, const std::vector<int>& which = {});
+// The load in two halves: decoding, which touches nothing of the game's and may run on a worker
+// thread (throws like the load), and putting the decoded pictures into the list (UI thread).
+struct DecodedPictures {
+    std::vector<int> numbers;
+    std::vector<plat::Bitmap> pictures;
+};
+DecodedPictures decodePictures(const std::string& assetFolder, const std::vector<int>& which = {});
+void installPictures(DecodedPictures decoded);
 // The file of picture n in the asset folder; empty for the list's empty entries.
 std::string picturePath(const std::string& assetFolder, int n);
 const plat::Bitmap& pictureList(int n);
@@ -50,7 +58,12 @@ void redrawTable();
 
 void setPilePositions();
 void spreadPilePositions(int tableWidth);
+// The table image's size, base and the 52 card sprites on the stock. Before the felt is in the
+// picture list the base stays black and the sprites bare; showLoadedPictures finishes them.
 void buildTable();
+// Once the pictures were put in the list after the table was built: the background, the
+// placeholders and every card's picture.
+void showLoadedPictures();
 void stackPack();
 void layoutStock();
 void layoutWaste();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/worker.h"
+
 namespace plat::clock {
 namespace {
 
@@ -65,6 +67,8 @@ void useVirtual(bool on) {
 bool isVirtual() { return virtualOn; }
 
 void advanceMs(int64_t ms) {
+    // Work handed to a timeless worker took no virtual time: it ends before the clock moves.
+    detail::waitForTimelessWorkers();
     std::lock_guard lock(virtualMutex);
     virtualMono += ms;
     virtualWall += ms;

@@ -1,6 +1,37 @@
 #include "platform/worker.h"
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace plat {
+
+namespace {
+// The timeless workers started and not yet joined.
+std::mutex timelessMutex;
+std::vector<Worker*> timelessWorkers;
+
+void forgetTimeless(Worker* w) {
+    std::lock_guard lock(timelessMutex);
+    std::erase(timelessWorkers, w);
+}
+}  // namespace
+
+namespace detail {
+void waitForTimelessWorkers() {
+    for (;;) {
+        {
+            std::lock_guard lock(timelessMutex);
+            // At work: running and not waiting at a checkpoint because of a suspension (a worker
+            // just resumed still counts as at work while it leaves the wait).
+            if (std::none_of(timelessWorkers.begin(), timelessWorkers.end(),
+                             [](const Worker* w) { return w->running() && !(w->suspended() && w->held()); }))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+}  // namespace detail
 
 Worker::~Worker() {
     terminate();
@@ -16,6 +47,11 @@ bool Worker::start(std::function<void(Worker&)> body, bool suspended) {
         suspended_ = suspended;
     }
     running_ = true;
+    if (timeless_) {
+        std::lock_guard lock(timelessMutex);
+        if (std::find(timelessWorkers.begin(), timelessWorkers.end(), this) == timelessWorkers.end())
+            timelessWorkers.push_back(this);
+    }
     thread_ = std::thread([this, body = std::move(body)] {
         body(*this);
         running_ = false;
@@ -45,6 +81,7 @@ void Worker::terminate() {
 
 void Worker::join() {
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (!running_.load()) forgetTimeless(this);
 }
 
 bool Worker::checkpoint() {

@@ -22,6 +22,7 @@ namespace {
 
 bool scripted = false;
 std::deque<Answer> script;
+int64_t answerMs = 0;
 std::vector<ShownBox> shown;
 Window* openBox = nullptr;
 
@@ -188,7 +189,11 @@ Answer messageBox(BoxKind kind, const std::string& title, const std::string& tex
             a = script.front();
             script.pop_front();
         }
-        processEvents();  // as the nested loop would: timers keep ticking
+        // As the nested loop would: timers keep ticking while the box waits for its answer.
+        if (answerMs > 0)
+            runFor(answerMs);
+        else
+            processEvents();
         return a;
     }
     std::unique_ptr<Dialog> dialog;
@@ -204,6 +209,7 @@ Answer messageBox(BoxKind kind, const std::string& title, const std::string& tex
 
 void scriptMessageBoxes(bool on) { scripted = on; }
 void pushMessageBoxAnswer(Answer a) { script.push_back(a); }
+void scriptMessageBoxAnswerMs(int64_t ms) { answerMs = ms; }
 const std::vector<ShownBox>& shownMessageBoxes() { return shown; }
 void clearShownMessageBoxes() { shown.clear(); }
 Window* openMessageBoxWindow() { return openBox; }

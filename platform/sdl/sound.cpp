@@ -14,7 +14,9 @@
 namespace plat {
 namespace {
 
-// Everything here runs on the UI thread, so the module state needs no lock.
+// Everything here runs on one thread at a time, so the module state needs no lock: at start-up a
+// worker opens the device and loads the clips while the UI thread leaves sound alone, and hands
+// the players over through the UI queue; from then on the UI thread alone.
 bool audioTried = false;
 bool audioOpen = false;
 bool audioSubsystemOurs = false;

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         plat::clock::useVirtual(true);
         plat::scriptMessageBoxes(true);
+        plat::scriptMessageBoxAnswerMs(0);
         plat::clearShownMessageBoxes();
         home = std::filesystem::temp_directory_path() /
                ("tarvo-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "app_harness.h"
+#include "controls/toolbar.h"
+#include "shell/loading.h"
 #include "view/deal_animation.h"
 #include "view/celebration.h"
 #include "view/table_view.h"
@@ -49,6 +51,96 @@ TEST_F(AppTest, SplashThenPlayingWindowOnA1280x1024Screen) {
     EXPECT_EQ(aaLabel1->left(), 399);
     EXPECT_EQ(nmm->left(), 399);
     EXPECT_FALSE(nmm->visible());
+}
+
+// The splash's three seconds count from its first frame, however long the start took before it:
+// here a question about the screen that the player answers after five seconds.
+TEST_F(AppTest, SplashTicksCountFromItsFirstFrame) {
+    plat::sys::overrideLogicalDpi(120);
+    plat::pushMessageBoxAnswer(plat::Answer::Yes);
+    plat::scriptMessageBoxAnswerMs(5000);
+    const int64_t begun = plat::clock::monotonicMs();
+    ASSERT_EQ(start(), -1);
+    const int64_t shownAt = plat::clock::monotonicMs();
+    EXPECT_GE(shownAt - begun, 5000);
+    // The splash is on screen: the window's first frame shows its picture.
+    ASSERT_TRUE(TForm1->isShown());
+    const plat::Bitmap& splash = Image1->picture();
+    ASSERT_EQ(splash.width(), SPLASH_WIDTH);
+    for (auto [x, y] : {std::pair{300, 200}, {10, 10}, {590, 390}})
+        EXPECT_EQ(TForm1->frame().pixel(x, y), splash.pixel(x, y)) << x << "," << y;
+    EXPECT_TRUE(Timer1.enabled());
+    EXPECT_EQ(Timer1.dueAt(), shownAt + 100);
+
+    run(2950);
+    EXPECT_EQ(TForm1->clientWidth(), SPLASH_WIDTH);
+    ASSERT_EQ(soundRequests().size(), 1u);  // the tune, on the second tick after the frame
+    run(100);
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+}
+
+// On a machine too slow to decode the pictures within the splash's three seconds the splash stays,
+// its loop still running, until they are in; then the table shows at once, with its pictures.
+TEST_F(AppTest, TheSplashWaitsForThePicturesTheTableNeeds) {
+    loading::holdAfterSplash(true);
+    const int status = start();
+    loading::holdAfterSplash(false);
+    ASSERT_EQ(status, -1);
+    run(4000);
+    EXPECT_EQ(TForm1->clientWidth(), SPLASH_WIDTH);
+    EXPECT_TRUE(Image1->visible());
+    EXPECT_FALSE(Image321->visible());
+    EXPECT_FALSE(Timer2.enabled());
+    EXPECT_TRUE(Timer1.enabled());
+    EXPECT_GE(openingTicks, 40);  // the ticks kept coming
+    EXPECT_FALSE(plat::quitRequested());
+
+    loading::releaseHold();
+    run(1);
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+    EXPECT_TRUE(Image321->visible());
+    EXPECT_TRUE(Timer2.enabled());
+    EXPECT_FALSE(Timer1.enabled());
+    ASSERT_FALSE(pictureList(cardBack).empty());
+    for (int i = 0; i < 52; ++i) EXPECT_TRUE(tableImage->sprite(i).picture == pictureList(cardBack)) << i;
+    EXPECT_EQ(tableImage->base().pixel(40, 400), pictureList(FELT_PICTURE).pixel(40, 400));
+    EXPECT_FALSE(Image2->picture().empty());  // the title bar's art
+}
+
+// Each picture decoded on the worker lands where decoding it inline puts it: the picture list by
+// number, the window's art on its controls, every card's picture on its sprite.
+TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
+    // An empty list first, so nothing an earlier start loaded can stand in for this one's.
+    DecodedPictures blank;
+    for (int n = 0; n < PICTURE_COUNT; ++n) blank.numbers.push_back(n);
+    blank.pictures.resize(PICTURE_COUNT);
+    installPictures(std::move(blank));
+    startPlaying();
+
+    const std::string assets = plat::assetFolder();
+    const auto picture = [&](const std::string& name) {
+        return plat::Bitmap::loadPng(assets + "/pictures/" + name + ".png");
+    };
+    for (int n = 0; n < PICTURE_COUNT; ++n) {
+        const std::string path = picturePath(assets, n);
+        if (path.empty())
+            EXPECT_TRUE(pictureList(n).empty()) << n;
+        else
+            EXPECT_TRUE(pictureList(n) == plat::Bitmap::loadPng(path)) << n;
+    }
+    EXPECT_TRUE(Image1->picture() == picture("splash"));
+    EXPECT_TRUE(Image2->picture() == picture("titlebar"));
+    EXPECT_TRUE(Image6->picture() == picture("version"));
+    EXPECT_TRUE(nmm->picture() == picture("nmm"));
+    EXPECT_TRUE(Image3->picture() == picture("panel"));
+    EXPECT_TRUE(Image13->picture() == picture("panel"));
+    for (int n = 1; n <= 18; ++n) {
+        if (!buttonImage[n]) continue;
+        const std::string name = "button_" + std::to_string(n == 14 ? 13 : n);
+        EXPECT_TRUE(buttonImage[n]->picture() == picture(buttonState[n] ? name + "_lit" : name)) << n;
+    }
+    for (int c = 1; c <= 52; ++c)
+        EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).picture == pictureList(cardPicture(c))) << c;
 }
 
 TEST_F(AppTest, IntroPlaysOnTheSecondTickOnlyWithSoundFx) {

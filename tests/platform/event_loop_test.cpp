@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/ui_queue.h"
 #include "platform/window.h"
+#include "platform/worker.h"
 
 using namespace plat;
 
@@ -186,6 +188,45 @@ TEST_F(EventLoopTest, PostedTasksRunOnTheLoopInOrder) {
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(waitAndProcess(-1));
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// A timeless worker's work takes no virtual time: a timer due after it started sees it done, however
+// long it really took. Held at a checkpoint it no longer holds the clock; resumed, it does again.
+TEST_F(EventLoopTest, ATimelessWorkersWorkEndsBeforeTheVirtualClockMoves) {
+    Worker w;
+    w.setTimeless(true);
+    std::atomic<int> stage{0};
+    int seenAtTick = -1;
+    Timer t;
+    t.setInterval(10);
+    t.onTimer = [&] {
+        seenAtTick = stage.load();
+        t.setEnabled(false);
+    };
+    t.setEnabled(true);
+    w.start([&](Worker&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stage = 1;
+    });
+    runFor(10);
+    EXPECT_EQ(seenAtTick, 1);
+    EXPECT_EQ(clock::monotonicMs() - start, 10);
+    w.join();
+
+    w.start(
+        [&](Worker& self) {
+            stage = 2;
+            if (!self.checkpoint()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stage = 3;
+        },
+        true);
+    runFor(1000);  // returns though the worker waits at its checkpoint
+    EXPECT_EQ(stage.load(), 2);
+    w.resume();
+    runFor(1);
+    EXPECT_EQ(stage.load(), 3);
+    w.join();
 }
 
 TEST_F(EventLoopTest, QuitEndsTheLoopWithItsStatus) {

@@ -1,0 +1,168 @@
+#include "shell/loading.h"
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <memory>
+#include <vector>
+
+#include "controls/form.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/ui_queue.h"
+#include "platform/worker.h"
+#include "view/geometry.h"
+#include "view/sounds.h"
+#include "view/table_view.h"
+
+namespace loading {
+namespace {
+
+// Pictures decoded between two checkpoints: small enough that an end asked for is not kept
+// waiting, large enough to keep both cores busy.
+constexpr size_t PICTURES_PER_PART = 24;
+
+plat::Worker worker;
+std::future<plat::Bitmap> splash;
+// UI thread only: a part posted by an earlier start (or after stop) finds another generation.
+int generation = 0;
+bool pending = false;
+bool holdNext = false;
+std::function<void()> whenDone;
+std::function<void(const std::string&)> whenFailed;
+// The clips loaded and not yet handed over. Players are made and destroyed only where no other
+// thread does the same (they share the mixer's registry): the worker fills a slot before posting
+// its number; the UI thread empties it, or clears them all once the worker has ended.
+std::unique_ptr<plat::SoundPlayer> loadedClips[SOUND_COUNT];
+
+// SDL starts its subsystems on one thread at a time: the worker opens the audio device only once
+// the UI thread has opened the display.
+std::mutex displayMutex;
+std::condition_variable displayChanged;
+bool displayOpen = false;
+
+// False when the worker was told to end first.
+bool waitForDisplay(plat::Worker& w) {
+    std::unique_lock lock(displayMutex);
+    displayChanged.wait(lock, [&] { return displayOpen || w.terminated(); });
+    return !w.terminated();
+}
+
+template <class T>
+std::shared_ptr<T> shared(T&& value) {
+    return std::make_shared<T>(std::move(value));
+}
+
+// Hands fn to the UI thread; it runs there only if no start or stop came in between.
+void post(int gen, std::function<void()> fn) {
+    plat::postToUi([gen, fn = std::move(fn)] {
+        if (gen == generation) fn();
+    });
+}
+
+void finish() {
+    pending = false;
+    showLoadedPictures();
+    if (auto done = whenDone) done();
+}
+
+void fail(const std::string& text) {
+    pending = false;
+    ++generation;  // nothing else of this load arrives
+    if (auto failed = whenFailed) failed(text);
+}
+
+std::vector<int> pictureNumbers() {
+    std::vector<int> numbers;
+    for (int n = 0; n < PICTURE_COUNT; ++n)
+        if (!isEmptyPicture(n)) numbers.push_back(n);
+    return numbers;
+}
+
+void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat::Bitmap>& splashPromise) {
+    try {
+        splashPromise.set_value(plat::Bitmap::loadPng(form::splashArtFile(assets)));
+    } catch (...) {
+        splashPromise.set_exception(std::current_exception());
+        return;  // start-up tells it and ends
+    }
+    try {
+        if (!waitForDisplay(w)) return;
+        // The opening tune is the first clip: it is due on the splash's second tick.
+        for (int s = 0; s < SOUND_COUNT; ++s) {
+            if (!w.checkpoint()) return;
+            loadedClips[s] = loadClip(assets, Sound(s));
+            post(gen, [s] { installClip(Sound(s), std::move(loadedClips[s])); });
+        }
+        if (!w.checkpoint()) return;
+        // The labels come with the table; without their font nothing could be written.
+        for (bool bold : {false, true})
+            if (plat::findFontFile("Arial", bold).empty())
+                throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
+        const std::vector<int> numbers = pictureNumbers();
+        for (size_t i = 0; i < numbers.size(); i += PICTURES_PER_PART) {
+            if (!w.checkpoint()) return;
+            const std::vector<int> part(numbers.begin() + long(i),
+                                        numbers.begin() + long(std::min(numbers.size(), i + PICTURES_PER_PART)));
+            auto decoded = shared(decodePictures(assets, part));
+            post(gen, [decoded] { installPictures(std::move(*decoded)); });
+        }
+        if (!w.checkpoint()) return;
+        auto art = shared(form::decodeWindowArt(assets));
+        post(gen, [art] {
+            form::installWindowArt(std::move(*art));
+            finish();
+        });
+    } catch (const plat::Error& e) {
+        post(gen, [text = std::string(e.what())] { fail(text); });
+    }
+}
+
+}  // namespace
+
+void start(const std::string& assetFolder, std::function<void()> done,
+           std::function<void(const std::string&)> failed) {
+    stop();
+    const int gen = ++generation;
+    pending = true;
+    whenDone = std::move(done);
+    whenFailed = std::move(failed);
+    {
+        std::lock_guard lock(displayMutex);
+        displayOpen = false;
+    }
+    auto promise = std::make_shared<std::promise<plat::Bitmap>>();
+    splash = promise->get_future();
+    worker.setTimeless(true);
+    worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, holdNext);
+}
+
+void displayOpened() {
+    {
+        std::lock_guard lock(displayMutex);
+        displayOpen = true;
+    }
+    displayChanged.notify_all();
+}
+
+plat::Bitmap takeSplash() { return splash.get(); }
+
+bool done() { return !pending; }
+
+void stop() {
+    ++generation;
+    pending = false;
+    worker.terminate();
+    {
+        std::lock_guard lock(displayMutex);  // orders the end against a worker about to wait
+    }
+    displayChanged.notify_all();
+    worker.join();
+    for (auto& clip : loadedClips) clip.reset();
+    splash = {};
+}
+
+void holdAfterSplash(bool on) { holdNext = on; }
+void releaseHold() { worker.resume(); }
+
+}  // namespace loading
