@@ -76,12 +76,10 @@ int appStart() {
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
         checkAssetFiles(assets);
-        // Only the splash is decoded before the window shows, while the display is being opened;
-        // the rest while the splash is up.
-        loading::start(assets, endOpeningIfDue, loadingFailed);
         form::createForm();
-        loading::displayOpened();
-        Image1->setPicture(loading::takeSplash());
+        // Only the splash is decoded before the window shows; the rest while the splash is up. SDL
+        // must not be used from two threads while it opens the display, so the worker starts after.
+        loading::start(assets, endOpeningIfDue, loadingFailed);
     } catch (const plat::Error& e) {
         loading::stop();
         errorBox(e.what());
@@ -96,6 +94,13 @@ int appStart() {
     if (!FormCreate()) {
         appStop();
         return startupExitStatus;
+    }
+    try {
+        Image1->setPicture(loading::takeSplash());
+    } catch (const plat::Error& e) {
+        errorBox(e.what());
+        appStop();
+        return 1;
     }
     TForm1->show();
     // The splash is on screen now: its ticks count from here.

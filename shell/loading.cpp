@@ -1,8 +1,6 @@
 #include "shell/loading.h"
 
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -34,19 +32,6 @@ std::function<void(const std::string&)> whenFailed;
 // thread does the same (they share the mixer's registry): the worker fills a slot before posting
 // its number; the UI thread empties it, or clears them all once the worker has ended.
 std::unique_ptr<plat::SoundPlayer> loadedClips[SOUND_COUNT];
-
-// SDL starts its subsystems on one thread at a time: the worker opens the audio device only once
-// the UI thread has opened the display.
-std::mutex displayMutex;
-std::condition_variable displayChanged;
-bool displayOpen = false;
-
-// False when the worker was told to end first.
-bool waitForDisplay(plat::Worker& w) {
-    std::unique_lock lock(displayMutex);
-    displayChanged.wait(lock, [&] { return displayOpen || w.terminated(); });
-    return !w.terminated();
-}
 
 template <class T>
 std::shared_ptr<T> shared(T&& value) {
@@ -87,7 +72,6 @@ void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat
         return;  // start-up tells it and ends
     }
     try {
-        if (!waitForDisplay(w)) return;
         // The opening tune is the first clip: it is due on the splash's second tick.
         for (int s = 0; s < SOUND_COUNT; ++s) {
             if (!w.checkpoint()) return;
@@ -127,22 +111,10 @@ void start(const std::string& assetFolder, std::function<void()> done,
     pending = true;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
-    {
-        std::lock_guard lock(displayMutex);
-        displayOpen = false;
-    }
     auto promise = std::make_shared<std::promise<plat::Bitmap>>();
     splash = promise->get_future();
     worker.setTimeless(true);
     worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, holdNext);
-}
-
-void displayOpened() {
-    {
-        std::lock_guard lock(displayMutex);
-        displayOpen = true;
-    }
-    displayChanged.notify_all();
 }
 
 plat::Bitmap takeSplash() { return splash.get(); }
@@ -153,10 +125,6 @@ void stop() {
     ++generation;
     pending = false;
     worker.terminate();
-    {
-        std::lock_guard lock(displayMutex);  // orders the end against a worker about to wait
-    }
-    displayChanged.notify_all();
     worker.join();
     for (auto& clip : loadedClips) clip.reset();
     splash = {};

@@ -13,12 +13,11 @@
 
 namespace loading {
 
-// Starts the worker for the asset folder. On the UI thread, whenDone runs once the last part was
+// Starts the worker for the asset folder, once the display is open (SDL must not be used from two
+// threads while it opens the display). On the UI thread, whenDone runs once the last part was
 // handed over, or whenFailed with the error's text when a clip, the font or a picture failed.
 void start(const std::string& assetFolder, std::function<void()> whenDone,
            std::function<void(const std::string&)> whenFailed);
-// The UI thread has opened the display: the worker may now open the audio device.
-void displayOpened();
 // The decoded splash, waiting for the worker if need be; throws plat::Error when it cannot be read.
 plat::Bitmap takeSplash();
 // True once every part was handed over, and when nothing is being loaded.
