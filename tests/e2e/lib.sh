@@ -38,7 +38,9 @@ start_x() {
     if [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
   done
   export DISPLAY=":$DISPLAY_NUM"
-  Xvfb "$DISPLAY" -screen 0 "$screen" -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  # -noreset: the server would otherwise reset when the readiness probe below disconnects, and a
+  # game started at that moment finds no display.
+  Xvfb "$DISPLAY" -screen 0 "$screen" -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "Xvfb did not start"
