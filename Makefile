@@ -89,10 +89,12 @@ uninstall:
 package: build
 	cd build && cpack --config CPackConfig.cmake
 
-# The README's picture of a game in progress, taken by the end-to-end run under a window manager.
+# The README's pictures, taken by the end-to-end runs: a game in progress under a window manager,
+# and the settings panel open over a game.
 screenshots: build
-	cd build && ctest -R e2e_window_manager --output-on-failure
+	cd build && ctest -R 'e2e_(window_manager|panels)' --output-on-failure
 	cp build/e2e/readme-game.png docs/screenshots/game.png
+	cp build/e2e/readme-settings.png docs/screenshots/settings.png
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

@@ -35,6 +35,8 @@ same_as_picture 66 240 $((face + 85)) 41 40 || fail "the dealt column 1 is not i
 before_panel=$(region_sum $TABLE)
 key s
 shot settings-panel
+# The window alone, for the README.
+import -window root -crop "1024x768+$WX+$WY" +repage "$OUT/readme-settings.png"
 [ "$(region_sum $TABLE)" != "$before_panel" ] || fail "S did not show the settings panel"
 
 click $((156 + 242 + 11)) $((70 + 43 + 375 + 11))  # Deck Three
