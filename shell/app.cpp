@@ -76,10 +76,10 @@ int appStart() {
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
         checkAssetFiles(assets);
-        form::createForm();
-        // Only the splash is decoded before the window shows; the rest while the splash is up. SDL
-        // must not be used from two threads while it opens the display, so the worker starts after.
+        // Only the splash is decoded before the window shows, while the display is being opened;
+        // the rest once the splash is up.
         loading::start(assets, endOpeningIfDue, loadingFailed);
+        form::createForm();
     } catch (const plat::Error& e) {
         loading::stop();
         errorBox(e.what());
@@ -103,8 +103,9 @@ int appStart() {
         return 1;
     }
     TForm1->show();
-    // The splash is on screen now: its ticks count from here.
+    // The splash is on screen now: its ticks count from here, and the worker goes on.
     FormShow();
+    loading::splashShown();
     return -1;
 }
 

@@ -33,6 +33,10 @@ std::function<void(const std::string&)> whenFailed;
 // its number; the UI thread empties it, or clears them all once the worker has ended.
 std::unique_ptr<plat::SoundPlayer> loadedClips[SOUND_COUNT];
 
+// After the splash the worker holds (at its first checkpoint) until the splash is on screen: the
+// first frame does not share the processor with it, and SDL, which starts its subsystems on one
+// thread at a time, has opened the display before the worker opens the audio device.
+
 template <class T>
 std::shared_ptr<T> shared(T&& value) {
     return std::make_shared<T>(std::move(value));
@@ -114,7 +118,11 @@ void start(const std::string& assetFolder, std::function<void()> done,
     auto promise = std::make_shared<std::promise<plat::Bitmap>>();
     splash = promise->get_future();
     worker.setTimeless(true);
-    worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, holdNext);
+    worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, true);
+}
+
+void splashShown() {
+    if (!holdNext) worker.resume();
 }
 
 plat::Bitmap takeSplash() { return splash.get(); }
