@@ -859,6 +859,14 @@ void ensureVideo() {
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
+    // With no display to reach, SDL falls back to a driver that draws nowhere: the game would run
+    // with no window at all. Only the tests ask for such a driver by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Error("No display is available: the X server or the Wayland compositor cannot be reached");
+    }
     tolerateStaleX11Windows();
 }
 

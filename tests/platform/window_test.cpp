@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/event_loop.h"
 #include "platform/text.h"
 
@@ -405,4 +407,23 @@ TEST_F(WindowTest, ReleaseHandlerThatPausesNoLongerHoldsThePointer) {
     win->injectMouseDown(MouseButton::Left, 10, 10);
     win->injectMouseUp(MouseButton::Left, 10, 10);
     EXPECT_EQ(take(), (Log{"B enter", "B move- 10,5", "A up done"}));
+}
+
+// Without a display SDL would fall back to a driver that draws nowhere, and the game would run with
+// no window: the window is refused instead. Run in a fresh process, where video is not started yet.
+TEST(WindowWithoutDisplayDeathTest, IsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::unsetenv("SDL_VIDEODRIVER");
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            try {
+                Window w("Tarvo Solitaire");
+            } catch (const Error&) {
+                std::_Exit(7);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
