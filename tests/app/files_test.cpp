@@ -333,7 +333,12 @@ TEST_F(FilesTest, ACloseRequestWhileBusyExitsOnceTheActionHasFinished) {
     SavedGame g;
     const std::vector<uint8_t> bytes = contents("sol.gam");
     ASSERT_TRUE(decodeSavedGame(bytes.data(), bytes.size(), g));
-    EXPECT_EQ(g.pileCount[COLUMN_7], 7);
+    // Auto-play may already have sent a dealt ace up, so the columns and foundations hold 28 together.
+    int dealt = 0;
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) dealt += g.pileCount[p];
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) dealt += g.pileCount[p];
+    EXPECT_EQ(dealt, 28);
+    EXPECT_EQ(g.pileCount[STOCK], 24);
 }
 
 TEST_F(FilesTest, ADamagedSavedGameIsTreatedAsAbsentAndDeleted) {
