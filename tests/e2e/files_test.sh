@@ -19,6 +19,14 @@ open_game() {
   sleep 0.3
 }
 
+# X ends the game on its press: xdotool then fails to send the release to the window that is gone,
+# and the key stays down on the server (which is not reset between clients), repeating into the
+# next game's window. The release is sent again to no window in particular.
+exit_key() {
+  xdotool key --window "$win" x 2>/dev/null || true
+  xdotool keyup x 2>/dev/null || true
+}
+
 table_sum() { region_sum "$WX" $((WY + 70)) 1024 698; }
 
 # Waits for the game to end by itself; its exit status must be 0.
@@ -48,7 +56,7 @@ for how in key signal; do
   before=$(table_sum)
   shot "$how-before"
   # The game may end on the key press, before xdotool sends the release to its window.
-  if [ "$how" = key ]; then xdotool key --window "$win" x 2>/dev/null || true; else kill -TERM "$GAME"; fi
+  if [ "$how" = key ]; then exit_key; else kill -TERM "$GAME"; fi
   ended "$how"
   [ "$(stat -c %s "$DATA/sol.gam")" = 1123 ] || fail "sol.gam is not 1123 bytes after $how"
   [ "$(stat -c %s "$DATA/sol.dat")" = 80 ] || fail "sol.dat is not 80 bytes after $how"
@@ -58,7 +66,7 @@ for how in key signal; do
   shot "$how-restored"
   [ -e "$DATA/sol.gam" ] && fail "sol.gam still there after the restore ($how)"
   [ "$before" = "$after" ] || { shot "$how-differs"; fail "the restored table differs from the saved one ($how): $before $after $(table_sum)"; }
-  xdotool key --window "$win" x 2>/dev/null || true
+  exit_key
   ended "exit after the restore ($how)"
 done
 
@@ -71,7 +79,7 @@ for size in 80 1123 5000; do
   xdotool key --window "$win" Return
   sleep 4.5
   kill -0 "$GAME" 2>/dev/null || fail "the game ended after dealing with random files of $size bytes"
-  xdotool key --window "$win" x 2>/dev/null || true
+  exit_key
   ended "exit with random files of $size bytes"
 done
 echo "PASS files (screenshots in $OUT)"
