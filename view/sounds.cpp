@@ -17,16 +17,22 @@ bool recording = false;
 
 const char* soundName(Sound s) { return NAMES[int(s)]; }
 
+namespace {
+std::string soundFile(const std::string& assetFolder, Sound s) {
+    return assetFolder + "/sounds/" + NAMES[int(s)] + ".wav";
+}
+}  // namespace
+
 std::vector<std::string> soundFiles(const std::string& assetFolder) {
     std::vector<std::string> files;
-    for (const char* name : NAMES) files.push_back(assetFolder + "/sounds/" + name + ".wav");
+    for (int s = 0; s < SOUND_COUNT; ++s) files.push_back(soundFile(assetFolder, Sound(s)));
     return files;
 }
 
 std::unique_ptr<plat::SoundPlayer> loadClip(const std::string& assetFolder, Sound s) {
     plat::openAudio();
     auto p = std::make_unique<plat::SoundPlayer>();
-    p->load(NAMES[int(s)], assetFolder + "/sounds/" + NAMES[int(s)] + ".wav");
+    p->load(NAMES[int(s)], soundFile(assetFolder, s));
     return p;
 }
 

@@ -135,7 +135,7 @@ void followWindowSize() {
     // The splash is a window of its own size; the opening sequence gives the playing one its size.
     if (!TForm1 || !Image321 || !Image321->visible()) return;
     const int cw = TForm1->clientWidth(), ch = TForm1->clientHeight();
-    if (Image321 && Image321->width() == cw && Image321->height() == ch - TOOLBAR_HEIGHT &&
+    if (Image321->width() == cw && Image321->height() == ch - TOOLBAR_HEIGHT &&
         tableWidth() == cw && tableHeight() == ch - TOOLBAR_HEIGHT) {
         followTimer.setEnabled(false);
         return;  // laid out for this size already (the answer to the game's own request)
