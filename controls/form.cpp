@@ -32,19 +32,24 @@ std::vector<std::unique_ptr<plat::Control>> owned;
 
 plat::Bitmap titleBarArt, versionArt, nmmArt, panelArt;
 
-plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height, bool bold,
-                       uint32_t rgb, const std::string& text) {
+}  // namespace
+
+void own(std::unique_ptr<plat::Control> control) { owned.push_back(std::move(control)); }
+
+plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height, const std::string& text,
+                       LabelStyle style) {
     auto* l = make<plat::Label>(parent, left, top, width, height);
-    l->setFont({"Arial", 13, bold});
-    l->setColour(rgb);
-    l->setAlign(plat::Align::Centre);
+    l->setFont({"Arial", style.pixelHeight, style.bold});
+    l->setColour(style.rgb);
+    l->setAlign(style.align);
     l->setText(text);
     return l;
 }
 
+namespace {
+// The title bar's labels: centred on their place.
+LabelStyle titleLabel(bool bold, uint32_t rgb) { return {.bold = bold, .rgb = rgb, .align = plat::Align::Centre}; }
 }  // namespace
-
-void own(std::unique_ptr<plat::Control> control) { owned.push_back(std::move(control)); }
 
 plat::Bitmap buttonNormal[19], buttonLit[19];
 plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
@@ -118,13 +123,13 @@ void createForm() {
 
     constexpr uint32_t NAME_RGB = 0x8C9193;
     const uint32_t infoRgb = bgrToRgb(INFO_COLOUR);
-    aalabel4 = makeLabel(*Panel1, 460, 12, 103, 16, true, NAME_RGB, "");
-    aaLabel1 = makeLabel(*Panel1, 399, 42, 225, 16, false, infoRgb, "");
+    aalabel4 = makeLabel(*Panel1, 460, 12, 103, 16, "", titleLabel(true, NAME_RGB));
+    aaLabel1 = makeLabel(*Panel1, 399, 42, 225, 16, "", titleLabel(false, infoRgb));
     Image6 = make<plat::ImageControl>(*Panel1, 446, 39, 23, 23);
     nmm = make<plat::ImageControl>(*Panel1, 399, 43, 225, 16);
     nmm->setVisible(false);
-    aalabel2 = makeLabel(*Panel1, 918, 42, 42, 16, true, infoRgb, "0");
-    aalabel3 = makeLabel(*Panel1, 966, 42, 51, 16, true, infoRgb, "0:00");
+    aalabel2 = makeLabel(*Panel1, 918, 42, 42, 16, "0", titleLabel(true, infoRgb));
+    aalabel3 = makeLabel(*Panel1, 966, 42, 51, 16, "0:00", titleLabel(true, infoRgb));
 
     Panel2 = make<plat::Panel>(*Image321, 156, 43, 696, 511);
     Panel2->setVisible(false);

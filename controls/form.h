@@ -54,6 +54,16 @@ T* make(plat::Control& parent, int left, int top, int width, int height) {
     return raw;
 }
 
+// An Arial label, as the title bar and the panels write theirs.
+struct LabelStyle {
+    int pixelHeight = 13;
+    bool bold = false;
+    uint32_t rgb = 0xC8CACC;  // the panels' captions' grey
+    plat::Align align = plat::Align::Left;
+};
+plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height, const std::string& text,
+                       LabelStyle style = {});
+
 extern plat::Bitmap buttonNormal[19], buttonLit[19];
 extern plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
 }  // namespace form

@@ -150,21 +150,6 @@ void setPanelNameLabels(const std::string& name) {
 
 namespace panels {
 
-plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
-                       const std::string& text, LabelStyle style) {
-    auto* l = form::make<plat::Label>(parent, left, top, width, height);
-    l->setFont({"Arial", style.pixelHeight, style.bold});
-    l->setColour(style.rgb);
-    l->setAlign(style.align);
-    l->setText(text);
-    return l;
-}
-
-plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
-                       const std::string& text) {
-    return makeLabel(parent, left, top, width, height, text, LabelStyle{});
-}
-
 plat::Label* makeHeading(plat::Control& parent, const std::string& title) {
     constexpr uint32_t NAME_RGB = 0x8C9193, TITLE_RGB = 0x666C71;
     makeLabel(parent, 19, 26, 225, 16, title, LabelStyle{.rgb = TITLE_RGB});

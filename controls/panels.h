@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/form.h"
 #include "platform/window.h"
 
 constexpr int32_t SETTINGS_PANEL = 1;
@@ -47,16 +48,8 @@ void resetPanelState();
 
 // Shared by the two panels' builders; the form owns the controls and releases them with the window.
 namespace panels {
-struct LabelStyle {
-    int pixelHeight = 13;
-    bool bold = false;
-    uint32_t rgb = 0xC8CACC;  // the captions' grey
-    plat::Align align = plat::Align::Left;
-};
-plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
-                       const std::string& text, LabelStyle style);
-plat::Label* makeLabel(plat::Control& parent, int left, int top, int width, int height,
-                       const std::string& text);
+using form::LabelStyle;
+using form::makeLabel;
 // The panel's top lines: the game's name label (returned, empty until the panel opens) and the
 // panel's title below it.
 plat::Label* makeHeading(plat::Control& parent, const std::string& title);
