@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 4; ++k)
             number(art::placeholder(table, FOUNDATION_X[k], TOP_ROW_Y, FOUNDATION_SUIT[k]), 74 + k);
 
-        save(art::splash(), "splash.png");
+        art::splash().saveUncompressedPng((out / "splash.png").string());  // shown first: no inflating
         save(art::titleBar(), "titlebar.png");
         for (int n : art::BUTTON_NUMBERS) {
             save(art::button(n, false), "button_" + std::to_string(n) + ".png");

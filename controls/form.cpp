@@ -4,6 +4,7 @@
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "platform/error.h"
+#include "platform/system.h"
 #include "shell/startup.h"
 #include "view/geometry.h"
 
@@ -81,6 +82,7 @@ std::vector<std::string> windowArtFiles(const std::string& assetFolder) {
 }
 
 std::string splashArtFile(const std::string& assetFolder) { return artPath(assetFolder, "splash"); }
+std::string iconArtFile(const std::string& assetFolder) { return artPath(assetFolder, "icon"); }
 
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder) {
     std::vector<std::string> paths;
@@ -106,7 +108,10 @@ void installWindowArt(std::vector<plat::Bitmap> decoded) {
 }
 
 void createForm() {
-    window = std::make_unique<plat::Window>(APPLICATION_TITLE);
+    // Made as large as and where the splash shows it, so that start-up's sizing for the splash
+    // changes nothing: each change of a window's size or place waits for the display's answers.
+    window = std::make_unique<plat::Window>(APPLICATION_TITLE, splashLeft(plat::sys::screenWidth()),
+                                            splashTop(plat::sys::screenHeight()), SPLASH_WIDTH, SPLASH_HEIGHT);
     TForm1 = window.get();
     plat::Control& root = TForm1->root();
 

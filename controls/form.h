@@ -13,6 +13,7 @@ namespace form {
 // file that cannot be read.
 std::vector<std::string> windowArtFiles(const std::string& assetFolder);
 std::string splashArtFile(const std::string& assetFolder);
+std::string iconArtFile(const std::string& assetFolder);
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder);
 void installWindowArt(std::vector<plat::Bitmap> decoded);
 // Creates the window and every control (hidden until shown). Throws plat::Error without video.

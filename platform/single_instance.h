@@ -14,10 +14,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the guard. False when another copy holds it or it cannot be
+    // True when this process now holds the guard; its socket then takes requests at once, and they
+    // are answered once serve() has been called. False when another copy holds it or it cannot be
     // taken; the running copy has then been asked to restore and raise its window (if it could be
     // reached), and its request is queued for its UI thread by the time this returns.
     bool acquire();
+    // Starts answering requests, on a thread of the guard's own. Separate from acquire() so that a
+    // program can open its display first: X's input method reads its compose table a character at a
+    // time, and once a process has a second thread every such read takes a lock (7 ms more before
+    // the game's first frame).
+    void serve();
     // Called on the UI thread (through the event loop) when another copy asks to be raised.
     std::function<void()> onRaiseRequest;
 

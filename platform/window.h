@@ -149,13 +149,17 @@ enum class Cursor { Default, SizeNWSE };
 
 class Window {
 public:
-    // Creates the (hidden) borderless window. Throws plat::Error when no video is available.
+    // Creates the (hidden) borderless window, 640 x 480 in the middle of the screen or at the place
+    // and client size given. Throws plat::Error when no video is available.
     explicit Window(const std::string& title);
+    Window(const std::string& title, int left, int top, int width, int height);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     Control& root() { return *root_; }  // covers the client area
+    // The picture the taskbar and the window switcher show for the window.
+    void setIcon(const Bitmap& icon);
 
     void show();
     void hide();
@@ -237,5 +241,9 @@ private:
 
 // The one window of the program, or nullptr (model-only tests).
 Window* mainWindow();
+// Opens the display, once; throws plat::Error when none can be reached. Windows do it themselves;
+// a program calls it first to open the display before it starts any thread (X's input method reads
+// its compose table a character at a time, and with a second thread running each read takes a lock).
+void openDisplay();
 
 }  // namespace plat

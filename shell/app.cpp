@@ -76,8 +76,9 @@ int appStart() {
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
         checkAssetFiles(assets);
-        // Only the splash is decoded before the window shows, while the display is being opened;
-        // the rest once the splash is up.
+        // The display opens before the loading worker starts (see openDisplay); the worker decodes
+        // the splash while the window and the table are made, the rest once the splash is up.
+        plat::openDisplay();
         loading::start(assets, endOpeningIfDue, loadingFailed);
         form::createForm();
     } catch (const plat::Error& e) {
@@ -88,15 +89,18 @@ int appStart() {
     }
     // A logout, a system shutdown or Ctrl+C asks the window to close, like the window manager does.
     plat::closeOnTerminationSignals();
+    // The table image takes its size with its base, once the pictures are in: nothing of it shows
+    // before, and 5 MB of pixels are not touched before the first frame.
     tableImage = &Image321->image();
-    tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     wireHandlers();
     if (!FormCreate()) {
         appStop();
         return startupExitStatus;
     }
     try {
-        Image1->setPicture(loading::takeSplash());
+        loading::OpeningArt art = loading::takeOpeningArt();
+        Image1->setPicture(std::move(art.splash));
+        TForm1->setIcon(art.icon);
     } catch (const plat::Error& e) {
         errorBox(e.what());
         appStop();

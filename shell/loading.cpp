@@ -21,7 +21,7 @@ namespace {
 constexpr size_t PICTURES_PER_PART = 24;
 
 plat::Worker worker;
-std::future<plat::Bitmap> splash;
+std::future<OpeningArt> opening;
 // UI thread only: a part posted by an earlier start (or after stop) finds another generation.
 int generation = 0;
 bool pending = false;
@@ -68,11 +68,21 @@ std::vector<int> pictureNumbers() {
     return numbers;
 }
 
-void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat::Bitmap>& splashPromise) {
+OpeningArt decodeOpeningArt(const std::string& assets) {
+    OpeningArt art;
+    art.splash = plat::Bitmap::loadPng(form::splashArtFile(assets));
     try {
-        splashPromise.set_value(plat::Bitmap::loadPng(form::splashArtFile(assets)));
+        art.icon = plat::Bitmap::loadPng(form::iconArtFile(assets));
+    } catch (const plat::Error&) {
+    }
+    return art;
+}
+
+void work(plat::Worker& w, const std::string& assets, int gen, std::promise<OpeningArt>& openingPromise) {
+    try {
+        openingPromise.set_value(decodeOpeningArt(assets));
     } catch (...) {
-        splashPromise.set_exception(std::current_exception());
+        openingPromise.set_exception(std::current_exception());
         return;  // start-up tells it and ends
     }
     try {
@@ -115,8 +125,8 @@ void start(const std::string& assetFolder, std::function<void()> done,
     pending = true;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
-    auto promise = std::make_shared<std::promise<plat::Bitmap>>();
-    splash = promise->get_future();
+    auto promise = std::make_shared<std::promise<OpeningArt>>();
+    opening = promise->get_future();
     worker.setTimeless(true);
     worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, true);
 }
@@ -125,7 +135,7 @@ void splashShown() {
     if (!holdNext) worker.resume();
 }
 
-plat::Bitmap takeSplash() { return splash.get(); }
+OpeningArt takeOpeningArt() { return opening.get(); }
 
 bool done() { return !pending; }
 
@@ -135,7 +145,7 @@ void stop() {
     worker.terminate();
     worker.join();
     for (auto& clip : loadedClips) clip.reset();
-    splash = {};
+    opening = {};
 }
 
 void holdAfterSplash(bool on) { holdNext = on; }

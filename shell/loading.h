@@ -19,8 +19,15 @@ void start(const std::string& assetFolder, std::function<void()> whenDone,
            std::function<void(const std::string&)> whenFailed);
 // The splash is on screen: the worker goes on with the rest.
 void splashShown();
-// The decoded splash, waiting for the worker if need be; throws plat::Error when it cannot be read.
-plat::Bitmap takeSplash();
+// What the window shows first: the splash, and the icon of the taskbar and the window switcher
+// (empty when it cannot be read: the system's own icon is no reason to stop).
+struct OpeningArt {
+    plat::Bitmap splash;
+    plat::Bitmap icon;
+};
+// The decoded opening art, waiting for the worker if need be; throws plat::Error when the splash
+// cannot be read.
+OpeningArt takeOpeningArt();
 // True once every part was handed over, and when nothing is being loaded.
 bool done();
 // Ends the worker, waits for it, and drops whatever it had still to hand over.

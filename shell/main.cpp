@@ -1,4 +1,5 @@
 #include "platform/single_instance.h"
+#include "platform/ui_queue.h"
 #include "platform/window.h"
 #include "shell/app.h"
 #include "shell/startup.h"
@@ -10,5 +11,8 @@ int main() {
     guard.onRaiseRequest = [] {
         if (plat::Window* w = plat::mainWindow()) w->raiseAndFocus();
     };
+    // Its thread starts from the event loop, once the display is open and the splash shows: until
+    // then the game has one thread, which opens the display fastest.
+    plat::postToUi([&guard] { guard.serve(); });
     return appMain();
 }

@@ -128,7 +128,7 @@ bool FormCreate() {
     // 6. The splash size.
     if (TForm1) {
         TForm1->setClientSize(SPLASH_WIDTH, SPLASH_HEIGHT);
-        TForm1->setPosition((sw - SPLASH_WIDTH) / 2, (sh - SPLASH_HEIGHT) / 3);
+        TForm1->setPosition(splashLeft(sw), splashTop(sh));
     }
     // 7. The panels, every check picture unticked.
     if (Panel2) Panel2->setPosition(156, 43);

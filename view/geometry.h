@@ -14,6 +14,9 @@ constexpr int MAX_CLIENT_HEIGHT = 1200;
 constexpr int TILE_SIZE = 100;  // the felt's corner square that fills a larger table
 constexpr int SPLASH_WIDTH = 600;   // the window while the opening splash shows
 constexpr int SPLASH_HEIGHT = 400;
+// Where the splash window sits on a screen of this size (divisions truncating).
+constexpr int splashLeft(int screenWidth) { return (screenWidth - SPLASH_WIDTH) / 2; }
+constexpr int splashTop(int screenHeight) { return (screenHeight - SPLASH_HEIGHT) / 3; }
 
 // Pile spots in the normal table: the margin left and right of the seven spots, the top row's and
 // the columns' top edge.

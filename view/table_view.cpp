@@ -234,7 +234,6 @@ void redrawTable() {
 
 void buildTable() {
     if (!tableImage) return;
-    if (tableImage->width() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     RepaintHold hold;
     if (!pictureList(FELT_PICTURE).empty()) {
         buildBackground();

@@ -1,6 +1,9 @@
 #include "art/canvas.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -73,6 +76,48 @@ void Canvas::savePng(const std::string& path) const {
     cairo_surface_flush(s_);
     if (cairo_surface_write_to_png(s_, path.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
+}
+
+void Canvas::saveUncompressedPng(const std::string& path) const {
+    cairo_surface_flush(s_);
+    const auto* data = cairo_image_surface_get_data(s_);
+    const int stride = cairo_image_surface_get_stride(s_);
+    auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x]; };
+    bool opaque = true;
+    for (int y = 0; y < h_ && opaque; ++y)
+        for (int x = 0; x < w_ && opaque; ++x) opaque = pixel(x, y) >> 24 == 0xFF;
+    const int channels = opaque ? 3 : 4;
+    std::vector<uint8_t> rows(size_t(w_) * size_t(h_) * size_t(channels));
+    uint8_t* out = rows.data();
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const uint32_t p = pixel(x, y), a = p >> 24;
+            auto straight = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : (c * 255 + a / 2) / a); };
+            *out++ = straight(p >> 16 & 0xFF);
+            *out++ = straight(p >> 8 & 0xFF);
+            *out++ = straight(p & 0xFF);
+            if (!opaque) *out++ = uint8_t(a);
+        }
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 0);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(w_), png_uint_32(h_), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < h_; ++y) png_write_row(png, rows.data() + size_t(y) * size_t(w_) * size_t(channels));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
 }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }

@@ -50,6 +50,9 @@ public:
 
     // PNG with straight alpha (cairo un-premultiplies when writing). Throws on failure.
     void savePng(const std::string& path) const;
+    // The same, stored without compression or row filters: a larger file that decodes at the speed
+    // of a copy, for the picture the game shows first.
+    void saveUncompressedPng(const std::string& path) const;
 
 private:
     int w_ = 0, h_ = 0;

@@ -16,6 +16,7 @@ void flushLayeredImages();                // repaints every layered control's im
 void presentWindows();
 bool anyWindow();
 void markDialog(Window& w);               // a message box: never the main window
+SDL_Window* mainSdlWindow();              // the main window's SDL window, or nullptr
 // While a modal window is set, pointer and keyboard input of every other window is dropped and
 // their close requests wait until the modal window is gone.
 Window* modalWindow();

@@ -101,7 +101,7 @@ void askHolderToRaise(const std::string& socketPath) {
 using OwnerToken = std::shared_ptr<SingleInstance*>;
 
 // The holder's side, on its own thread: honour raise requests from our own user until stopFd fires.
-void serve(int listenFd, int stopFd, std::weak_ptr<SingleInstance*> owner) {
+void answerRequests(int listenFd, int stopFd, std::weak_ptr<SingleInstance*> owner) {
     for (;;) {
         pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -150,7 +150,10 @@ struct SingleInstance::Impl {
             stopListening();
             return;
         }
-        listener = std::thread(serve, listenFd, stopFd, std::weak_ptr(owner));
+    }
+
+    void startServing() {
+        if (listenFd >= 0 && !listener.joinable()) listener = std::thread(answerRequests, listenFd, stopFd, std::weak_ptr(owner));
     }
 
     void stopListening() {
@@ -179,6 +182,8 @@ SingleInstance::~SingleInstance() {
     // newcomer that already opened it lock a file nobody else can find.
     if (impl_->lockFd >= 0) close(impl_->lockFd);
 }
+
+void SingleInstance::serve() { impl_->startServing(); }
 
 bool SingleInstance::acquire() {
     if (impl_->lockFd >= 0) return true;

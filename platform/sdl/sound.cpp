@@ -1,8 +1,5 @@
 #include "platform/sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -10,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/sdl/media_libs.h"
 
 namespace plat {
 namespace {
@@ -86,7 +84,9 @@ int takeChannel() {
 }
 
 void ensureMixerChannels() {
-    if (audioOpen && Mix_AllocateChannels(-1) < int(channelTaken.size())) Mix_AllocateChannels(int(channelTaken.size()));
+    if (!audioOpen) return;
+    const auto& mix = detail::sdlMixer();
+    if (mix.Mix_AllocateChannels(-1) < int(channelTaken.size())) mix.Mix_AllocateChannels(int(channelTaken.size()));
 }
 
 // One clip's state. The players register theirs so that opening and closing the device can hand
@@ -104,12 +104,13 @@ struct PlayerState {
     void giveToMixer() {
         if (!audioOpen || chunk || wave.empty()) return;
         SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), int(wave.size()));
-        if (rw) chunk = Mix_LoadWAV_RW(rw, 1);
+        if (rw) chunk = detail::sdlMixer().Mix_LoadWAV_RW(rw, 1);
     }
     void releaseChunk() {
         if (!chunk) return;
-        if (audioOpen) Mix_HaltChannel(channel);
-        Mix_FreeChunk(chunk);
+        const auto& mix = detail::sdlMixer();  // open: it made the chunk
+        if (audioOpen) mix.Mix_HaltChannel(channel);
+        mix.Mix_FreeChunk(chunk);
         chunk = nullptr;
     }
 };
@@ -168,7 +169,7 @@ void SoundPlayer::play() {
     if (recordingStarts) startedLog.push_back(name_);
     impl_->giveToMixer();
     // A clip the mixer refuses is simply not heard: playing never reports an error.
-    if (audioOpen && impl_->chunk) Mix_PlayChannel(impl_->channel, impl_->chunk, 0);
+    if (audioOpen && impl_->chunk) detail::sdlMixer().Mix_PlayChannel(impl_->channel, impl_->chunk, 0);
 }
 
 bool openAudio() {
@@ -179,7 +180,13 @@ bool openAudio() {
         audioSubsystemOurs = true;
     }
     // The clips come at 22050 Hz stereo and 44100 Hz mono; the mixer converts both to the device.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Without the mixer library the game plays silently, as without a sound card.
+    const detail::MixerLibrary* mix = nullptr;
+    try {
+        mix = &detail::sdlMixer();
+    } catch (const Error&) {
+    }
+    if (!mix || mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (audioSubsystemOurs) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystemOurs = false;
         return false;
@@ -192,9 +199,10 @@ bool openAudio() {
 
 void closeAudio() {
     if (audioOpen) {
-        Mix_HaltChannel(-1);
+        const auto& mix = detail::sdlMixer();
+        mix.Mix_HaltChannel(-1);
         for (PlayerState* p : livePlayers) p->releaseChunk();
-        Mix_CloseAudio();
+        mix.Mix_CloseAudio();
     }
     if (audioSubsystemOurs) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioOpen = false;

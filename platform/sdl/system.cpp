@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/sdl/loop_internal.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
@@ -29,6 +30,22 @@
 #include <X11/Xlib.h>
 
 extern char** environ;
+
+namespace plat {
+namespace {
+
+// The X display and window of an SDL window; false for another video driver or no window.
+bool x11Of(SDL_Window* w, Display*& display, ::Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+}
+
+}  // namespace
+}  // namespace plat
 
 namespace plat::sys {
 namespace {
@@ -80,16 +97,32 @@ std::string passwdHome() {
     return found->pw_dir;
 }
 
+bool videoStarted() {
+    try {
+        plat::detail::ensureVideo();
+        return true;
+    } catch (const plat::Error&) {
+        return false;
+    }
+}
+
 bool desktopMode(SDL_DisplayMode& mode) {
-    // The screen facts are asked before the window exists, so bring up video here when needed; SDL
-    // counts the subsystem's users, so the window's own initialisation simply shares it.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // The screen facts may be asked before the window exists, so bring up video here when needed,
+    // the same way the window does (its hints must be set before video starts).
+    if (!videoStarted()) return false;
     return SDL_GetDesktopDisplayMode(0, &mode) == 0;
 }
 
-// Runs fn with the X display named by DISPLAY; false without one.
+// Runs fn with the X display: the main window's own connection when it has one (a second one costs
+// a round of handshakes before the first frame), else the one DISPLAY names; false without either.
 template <typename Fn>
 bool withXDisplay(Fn fn) {
+    Display* own = nullptr;
+    ::Window window = 0;
+    if (x11Of(plat::detail::mainSdlWindow(), own, window)) {
+        fn(own);
+        return true;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     fn(display);
@@ -278,7 +311,7 @@ bool mousePresent() {
 
 // A touch screen or pad known to the video driver.
 bool tabletPc() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!videoStarted()) return false;
     return SDL_GetNumTouchDevices() > 0;
 }
 
@@ -333,14 +366,6 @@ void tolerateStaleX11Windows() {
 
 namespace {
 
-bool x11Of(SDL_Window* w, Display*& display, ::Window& window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    window = info.info.x11.window;
-    return true;
-}
 
 // The values of a 32-bit list property (ATOM[] or WINDOW); empty when it is absent, of another
 // type, or its window is gone.

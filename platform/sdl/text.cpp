@@ -4,9 +4,6 @@
 // -13 means. SDL2_ttf opens fonts at 72 dpi, where one point is one pixel, so the font is opened at
 // pixelHeight points. For Liberation Sans that gives ascent + descent = 1.117 * pixelHeight
 // (13 -> 15 px line), close to the 1.15 a Windows cell height has over the character height.
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <map>
@@ -17,6 +14,7 @@
 
 #include "platform/error.h"
 #include "platform/sdl/bitmap_surface.h"
+#include "platform/sdl/media_libs.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -32,7 +30,7 @@ struct FontMatch {
 std::mutex textMutex;  // guards the caches below and SDL2_ttf, which is not thread-safe
 
 bool sameFamily(const char* a, const char* b) {
-    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
+    return detail::fontconfig().FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
 }
 
 bool genericFamily(const std::string& family) {
@@ -45,44 +43,45 @@ bool genericFamily(const std::string& family) {
 // family asked for or one of its strong aliases ("Arial" -> "Liberation Sans"). For a generic
 // name such as "sans-serif" the desktop's default is what was asked for.
 FontMatch matchFont(const std::string& family, bool bold) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    const auto& fc = detail::fontconfig();
+    FcPattern* pattern = fc.FcPatternCreate();
+    fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
 
     std::vector<std::string> wanted;
     for (int i = 0;; ++i) {
         FcValue v;
         FcValueBinding binding;
-        if (FcPatternGetWithBinding(pattern, FC_FAMILY, i, &v, &binding) != FcResultMatch) break;
+        if (fc.FcPatternGetWithBinding(pattern, FC_FAMILY, i, &v, &binding) != FcResultMatch) break;
         if (v.type == FcTypeString && binding != FcValueBindingWeak)
             wanted.emplace_back(reinterpret_cast<const char*>(v.u.s));
     }
 
     FontMatch found;
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FcFontMatch(nullptr, pattern, &result);
+    fc.FcPatternDestroy(pattern);
     if (!match) return found;
 
     bool familyOk = wanted.empty() || genericFamily(family);
     FcChar8* name = nullptr;
-    for (int i = 0; !familyOk && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    for (int i = 0; !familyOk && fc.FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
         for (const std::string& w : wanted)
             if (sameFamily(reinterpret_cast<const char*>(name), w.c_str())) familyOk = true;
 
     FcChar8* file = nullptr;
-    if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if (familyOk && fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         found.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+        fc.FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
         int weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         found.bold = weight >= FC_WEIGHT_DEMIBOLD;
     }
-    FcPatternDestroy(match);
+    fc.FcPatternDestroy(match);
     return found;
 }
 
@@ -97,9 +96,12 @@ const FontMatch& cachedMatch(const std::string& family, bool bold) {
 // Opened fonts stay open until the program ends: labels ask for the same few again and again.
 struct FontCache {
     std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts;
+    bool started = false;  // the library is open and initialised
     ~FontCache() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
-        if (TTF_WasInit()) TTF_Quit();
+        if (!started) return;
+        const auto& ttf = detail::sdlTtf();
+        for (auto& [key, font] : fonts) ttf.TTF_CloseFont(font);
+        ttf.TTF_Quit();
     }
 };
 
@@ -112,12 +114,15 @@ TTF_Font* openFont(const FontSpec& wanted) {
 
     const FontMatch& m = cachedMatch(wanted.family, wanted.bold);
     if (m.file.empty()) throw Error("The font \"" + wanted.family + "\" cannot be found.");
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        throw Error(std::string("The text renderer cannot start: ") + TTF_GetError());
-    TTF_Font* font = TTF_OpenFontIndex(m.file.c_str(), size, m.index);
+    const auto& ttf = detail::sdlTtf();
+    if (!cache.started) {
+        if (ttf.TTF_Init() != 0) throw Error(std::string("The text renderer cannot start: ") + TTF_GetError());
+        cache.started = true;
+    }
+    TTF_Font* font = ttf.TTF_OpenFontIndex(m.file.c_str(), size, m.index);
     if (!font)
         throw Error("The font \"" + wanted.family + "\" (" + m.file + ") cannot be opened: " + TTF_GetError());
-    if (wanted.bold && !m.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (wanted.bold && !m.bold) ttf.TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fonts.emplace(key, font);
     return font;
 }
@@ -134,7 +139,7 @@ int textWidth(const FontSpec& font, const std::string& text) {
     TTF_Font* f = openFont(font);
     if (text.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    if (detail::sdlTtf().TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
@@ -143,7 +148,7 @@ Bitmap renderText(const FontSpec& font, const std::string& text, uint32_t rgb) {
     TTF_Font* f = openFont(font);
     if (text.empty()) return {};
     const SDL_Color colour{redOf(rgb), greenOf(rgb), blueOf(rgb), 255};
-    SurfacePtr rendered(TTF_RenderUTF8_Blended(f, text.c_str(), colour));
+    SurfacePtr rendered(detail::sdlTtf().TTF_RenderUTF8_Blended(f, text.c_str(), colour));
     if (!rendered) throw Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
     // Blended output is straight alpha: the colour everywhere, the coverage in alpha.
     return bitmapFromSurface(rendered.get(), "The text \"" + text + "\" cannot be drawn");

@@ -6,7 +6,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -436,7 +435,10 @@ void ImageControl::setFit(Fit f) {
 void ImageControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
     if (picture_.empty()) return;
     const int pw = picture_.width(), ph = picture_.height();
-    if (pw == width() && ph == height()) {
+    if (pw == width() && ph == height() && opaque_) {  // a plain copy: the splash's first frame
+        const Rect r = clip.intersect({ox, oy, pw, ph});
+        if (!r.empty()) target.copyRect(picture_, {r.x - ox, r.y - oy, r.w, r.h}, r.x, r.y);
+    } else if (pw == width() && ph == height()) {
         target.drawBlended(picture_, {0, 0, width(), height()}, ox, oy, 255, &clip);
     } else if (fit_ == Fit::SpreadMiddle && ph == height() && pw < width()) {
         const int left = pw / 2, right = pw - left;
@@ -511,18 +513,17 @@ void LayeredControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
 
 // ---- Window ----
 
-Window::Window(const std::string& title) : impl_(std::make_unique<Impl>()), root_(std::make_unique<Control>(nullptr)) {
+Window::Window(const std::string& title)
+    : Window(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480) {}
+
+Window::Window(const std::string& title, int left, int top, int width, int height)
+    : impl_(std::make_unique<Impl>()), root_(std::make_unique<Control>(nullptr)) {
     detail::ensureVideo();
     Impl& d = *impl_;
     d.self = this;
-    d.sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+    d.sdl = SDL_CreateWindow(title.c_str(), left, top, std::max(1, width), std::max(1, height),
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
-    // The game's icon in the taskbar and the window switcher; without the picture the system's
-    // default icon is no reason to stop.
-    const std::string folder = assetFolder();
-    if (!folder.empty())
-        if (SurfacePtr icon{IMG_Load((folder + "/pictures/icon.png").c_str())}) SDL_SetWindowIcon(d.sdl, icon.get());
     d.id = SDL_GetWindowID(d.sdl);
     root_->owner_ = this;
     windows().push_back(this);
@@ -534,6 +535,13 @@ Window::~Window() {
     if (modal == this) modal = nullptr;
     root_->owner_ = nullptr;
     SDL_DestroyWindow(impl_->sdl);
+}
+
+void Window::setIcon(const Bitmap& icon) {
+    if (icon.empty()) return;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.data()), icon.width(), icon.height(),
+                                                     32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (s) SDL_SetWindowIcon(impl_->sdl, s.get());
 }
 
 void Window::show() {
@@ -564,10 +572,17 @@ int Window::top() const {
 
 int Window::clientWidth() const { return impl_->frame.width(); }
 int Window::clientHeight() const { return impl_->frame.height(); }
-void Window::setPosition(int left, int top) { SDL_SetWindowPosition(impl_->sdl, left, top); }
+// Asking for what the window already has is skipped: SDL waits for the X server's answers each time.
+void Window::setPosition(int left, int top) {
+    if (left != this->left() || top != this->top()) SDL_SetWindowPosition(impl_->sdl, left, top);
+}
 
 void Window::setClientSize(int w, int h) {
-    SDL_SetWindowSize(impl_->sdl, std::max(1, w), std::max(1, h));
+    w = std::max(1, w);
+    h = std::max(1, h);
+    int now = 0, nowH = 0;
+    SDL_GetWindowSize(impl_->sdl, &now, &nowH);
+    if (w != now || h != nowH) SDL_SetWindowSize(impl_->sdl, w, h);
     impl_->syncSize();
 }
 
@@ -868,6 +883,17 @@ void ensureVideo() {
         throw Error("No display is available: the X server or the Wayland compositor cannot be reached");
     }
     tolerateStaleX11Windows();
+}
+
+}  // namespace detail
+
+void openDisplay() { detail::ensureVideo(); }
+
+namespace detail {
+
+SDL_Window* mainSdlWindow() {
+    Window* w = mainWindow();
+    return w ? w->impl().sdl : nullptr;
 }
 
 void dispatchEvent(const SDL_Event& e) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,7 @@ protected:
     void expectSecondCopyRaises(plat::SingleInstance& holder) {
         countRaises(holder);
         ASSERT_TRUE(holder.acquire());
+        holder.serve();
         EXPECT_FALSE(plat::SingleInstance(KEY).acquire());
         plat::runPostedUiTasks();
         EXPECT_EQ(raises, 1);
@@ -72,6 +74,7 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedAndRaisesTheFirst) {
     plat::SingleInstance first(KEY);
     countRaises(first);
     ASSERT_TRUE(first.acquire());
+    first.serve();
     EXPECT_TRUE(first.acquire());  // asking again keeps it
 
     plat::SingleInstance second(KEY);
@@ -93,6 +96,7 @@ TEST_F(SingleInstanceTest, AnotherProcessIsRefusedAndRaisesTheHolder) {
     plat::SingleInstance first(KEY);
     countRaises(first);
     ASSERT_TRUE(first.acquire());
+    first.serve();
     EXPECT_EQ(inChild([] { return plat::SingleInstance(KEY).acquire() ? 1 : 0; }), 0);
     plat::runPostedUiTasks();
     EXPECT_EQ(raises, 1);
@@ -125,11 +129,30 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedHolderIsReplaced) {
     expectSecondCopyRaises(holder);
 }
 
+// The game opens its display before it serves: a second copy started meanwhile waits, and is
+// answered once the holder serves.
+TEST_F(SingleInstanceTest, RequestBeforeServingIsAnsweredOnceServingStarts) {
+    plat::SingleInstance first(KEY);
+    countRaises(first);
+    ASSERT_TRUE(first.acquire());
+    std::atomic<int> secondResult{-1};
+    std::thread second([&] { secondResult = plat::SingleInstance(KEY).acquire() ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(secondResult, -1);  // still waiting for an answer
+    first.serve();
+    first.serve();  // asking again changes nothing
+    second.join();
+    EXPECT_EQ(secondResult, 0);
+    plat::runPostedUiTasks();
+    EXPECT_EQ(raises, 1);
+}
+
 // A request still queued when the guard goes away must not reach the destroyed guard.
 TEST_F(SingleInstanceTest, RequestQueuedAfterTheGuardIsGoneIsDropped) {
     auto first = std::make_unique<plat::SingleInstance>(KEY);
     countRaises(*first);
     ASSERT_TRUE(first->acquire());
+    first->serve();
     EXPECT_FALSE(plat::SingleInstance(KEY).acquire());
     first.reset();
     EXPECT_EQ(plat::runPostedUiTasks(), 1);
@@ -142,6 +165,7 @@ TEST_F(SingleInstanceTest, RequestFromAnotherUserIsIgnored) {
     plat::SingleInstance holder(KEY);
     countRaises(holder);
     ASSERT_TRUE(holder.acquire());
+    holder.serve();
     fs::permissions(runtimeDir, fs::perms::all);
     fs::permissions(socketPath(), fs::perms::all);
     uid_t stranger = 54321;
@@ -159,6 +183,7 @@ TEST_F(SingleInstanceTest, RequestFromAnotherUserIsIgnored) {
 TEST_F(SingleInstanceTest, StartedProgramsDoNotInheritTheGuard) {
     plat::SingleInstance holder(KEY);
     ASSERT_TRUE(holder.acquire());
+    holder.serve();
     const fs::path script = runtimeDir / "list-fds";
     const fs::path out = runtimeDir / "fds";
     std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n";
@@ -185,6 +210,7 @@ TEST_F(SingleInstanceTest, WithoutRuntimeDirAPrivateFolderIsUsed) {
     {
         plat::SingleInstance first(key);
         ASSERT_TRUE(first.acquire());
+        first.serve();
         EXPECT_FALSE(plat::SingleInstance(key).acquire());
         struct stat st{};
         ASSERT_EQ(lstat(folder.c_str(), &st), 0);

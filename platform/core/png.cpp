@@ -1,0 +1,88 @@
+// PNG files through libpng's simplified interface, straight to and from straight-alpha 0xAARRGGBB:
+// it takes every colour type, bit depth and transparency and writes our pixel order directly, with
+// no intermediate surface to convert.
+#include <png.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/error.h"
+#include "platform/file_io.h"
+
+namespace plat {
+
+namespace {
+
+// A native-endian 0xAARRGGBB word is B, G, R, A in memory on little-endian machines.
+constexpr uint32_t PIXEL_FORMAT = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+// Far beyond any picture of the game's; a damaged header cannot ask for gigabytes.
+constexpr uint32_t MAX_SIDE = 16384;
+
+struct ImageFreer {
+    png_image& image;
+    ~ImageFreer() { png_image_free(&image); }
+};
+
+}  // namespace
+
+Bitmap Bitmap::loadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const ImageFreer freer{image};
+    const std::string failed = "Cannot load the picture \"" + path + "\": ";
+    if (!png_image_begin_read_from_file(&image, path.c_str())) throw Error(failed + image.message);
+    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE)
+        throw Error(failed + "its size is out of range");
+    image.format = PIXEL_FORMAT;
+    Bitmap b;
+    b.setSizeForOverwrite(int(image.width), int(image.height));
+    if (!png_image_finish_read(&image, nullptr, b.data(), 0, nullptr)) throw Error(failed + image.message);
+    return b;
+}
+
+std::vector<Bitmap> Bitmap::loadPngs(const std::vector<std::string>& paths) {
+    std::vector<Bitmap> out(paths.size());
+    std::vector<std::exception_ptr> errors(paths.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                out[i] = loadPng(paths[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    return out;
+}
+
+// Encoded in memory, then written crash-safely: a crash leaves either the old file or the new one.
+bool Bitmap::savePng(const std::string& path) const {
+    if (empty()) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(w_);
+    image.height = png_uint_32(h_);
+    image.format = PIXEL_FORMAT;
+    const ImageFreer freer{image};
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, data(), 0, nullptr)) return false;
+    std::vector<uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, data(), 0, nullptr)) return false;
+    return writeFileAtomically(path, encoded.data(), size) == 0;
+}
+
+}  // namespace plat
