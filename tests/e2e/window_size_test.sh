@@ -43,7 +43,7 @@ launch_playing
 xdotool mousemove "$REST_X" "$REST_Y"
 xdotool key --window "$win" Return
 wait_file "$DEAL" || fail "Enter dealt no game"
-sleep 4
+wait_table_still || fail "the deal never came to rest"
 import -window root -crop "1024x768+$WX+$WY" +repage "$OUT/window-normal.png"
 
 # Window x 230, y 290 lies on the second column in the normal table, between the first two when
