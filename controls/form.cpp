@@ -107,12 +107,15 @@ void installWindowArt(std::vector<plat::Bitmap> decoded) {
         if (buttonImage[n]) buttonImage[n]->setPicture(buttonState[n] == 0 ? buttonNormal[n] : buttonLit[n]);
 }
 
-void createForm() {
+void createWindow() {
     // Made as large as and where the splash shows it, so that start-up's sizing for the splash
     // changes nothing: each change of a window's size or place waits for the display's answers.
     window = std::make_unique<plat::Window>(APPLICATION_TITLE, splashLeft(plat::sys::screenWidth()),
                                             splashTop(plat::sys::screenHeight()), SPLASH_WIDTH, SPLASH_HEIGHT);
     TForm1 = window.get();
+}
+
+void createControls() {
     plat::Control& root = TForm1->root();
 
     Image1 = make<plat::ImageControl>(root, 0, 0, SPLASH_WIDTH, SPLASH_HEIGHT);

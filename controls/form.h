@@ -16,8 +16,9 @@ std::string splashArtFile(const std::string& assetFolder);
 std::string iconArtFile(const std::string& assetFolder);
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder);
 void installWindowArt(std::vector<plat::Bitmap> decoded);
-// Creates the window and every control (hidden until shown). Throws plat::Error without video.
-void createForm();
+// Creates the window (hidden until shown; throws plat::Error without video), then every control.
+void createWindow();
+void createControls();
 void destroyForm();
 }  // namespace form
 

@@ -3,6 +3,7 @@
 // document or address with the desktop's handler. Each screen fact has a test seam.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat::sys {
 
@@ -12,6 +13,9 @@ std::optional<std::string> documentsFolder();
 bool directoryExists(const std::string& path);
 bool createDirectory(const std::string& path);  // one level
 bool fileExists(const std::string& path);
+// The names of the regular files in a folder, links followed as fileExists does; empty when the
+// folder cannot be read.
+std::vector<std::string> regularFilesIn(const std::string& folder);
 bool deleteFile(const std::string& path);
 // Folder of the running executable, with a trailing '/'.
 std::string executableFolder();

@@ -241,9 +241,5 @@ private:
 
 // The one window of the program, or nullptr (model-only tests).
 Window* mainWindow();
-// Opens the display, once; throws plat::Error when none can be reached. Windows do it themselves;
-// a program calls it first to open the display before it starts any thread (X's input method reads
-// its compose table a character at a time, and with a second thread running each read takes a lock).
-void openDisplay();
 
 }  // namespace plat

@@ -1,5 +1,8 @@
 #include "shell/app.h"
 
+#include <map>
+#include <set>
+
 #include "controls/form.h"
 #include "controls/keyboard.h"
 #include "controls/toolbar.h"
@@ -53,13 +56,22 @@ void wireHandlers() {
 }
 
 // Every file the game needs is there before anything shows, so a missing one is named at once.
+// Each folder is read once rather than each file looked up: two hundred lookups cost as much as
+// opening the window.
 void checkAssetFiles(const std::string& assets) {
     std::vector<std::string> files = form::windowArtFiles(assets);
     for (int n = 0; n < PICTURE_COUNT; ++n)
         if (std::string path = picturePath(assets, n); !path.empty()) files.push_back(path);
     for (const std::string& f : soundFiles(assets)) files.push_back(f);
-    for (const std::string& f : files)
-        if (!plat::sys::fileExists(f)) throw plat::Error("The file \"" + f + "\" is missing.");
+    std::map<std::string, std::set<std::string>> listed;  // folder -> its regular files' names
+    for (const std::string& f : files) {
+        const size_t slash = f.rfind('/');
+        const std::string folder = f.substr(0, slash), name = f.substr(slash + 1);
+        auto [it, fresh] = listed.try_emplace(folder);
+        if (fresh)
+            for (const std::string& n : plat::sys::regularFilesIn(folder)) it->second.insert(n);
+        if (!it->second.contains(name)) throw plat::Error("The file \"" + f + "\" is missing.");
+    }
 }
 
 // A clip, the font or a picture that failed while the splash showed.
@@ -76,11 +88,13 @@ int appStart() {
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
         checkAssetFiles(assets);
-        // The display opens before the loading worker starts (see openDisplay); the worker decodes
-        // the splash while the window and the table are made, the rest once the splash is up.
-        plat::openDisplay();
+        // The window opens the display before the loading worker starts: X's input method reads its
+        // compose table a character at a time, and with a second thread running each read takes a
+        // lock (7 ms). The worker decodes the splash while the controls and the table are made,
+        // the rest once the splash is up.
+        form::createWindow();
         loading::start(assets, endOpeningIfDue, loadingFailed);
-        form::createForm();
+        form::createControls();
     } catch (const plat::Error& e) {
         loading::stop();
         errorBox(e.what());

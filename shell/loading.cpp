@@ -6,6 +6,7 @@
 
 #include "controls/form.h"
 #include "platform/error.h"
+#include "platform/event_loop.h"
 #include "platform/text.h"
 #include "platform/ui_queue.h"
 #include "platform/worker.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr size_t PICTURES_PER_PART = 24;
 
 plat::Worker worker;
+plat::Timer resumeTimer;
+constexpr int FIRST_FRAME_MS = 16;
 std::future<OpeningArt> opening;
 // UI thread only: a part posted by an earlier start (or after stop) finds another generation.
 int generation = 0;
@@ -132,7 +135,15 @@ void start(const std::string& assetFolder, std::function<void()> done,
 }
 
 void splashShown() {
-    if (!holdNext) worker.resume();
+    if (holdNext) return;
+    // One display frame later: until then the display server (and a compositor) have both cores
+    // to put the splash on screen; the opening tune is not due before the second tick.
+    resumeTimer.setInterval(FIRST_FRAME_MS);
+    resumeTimer.onTimer = [] {
+        resumeTimer.setEnabled(false);
+        worker.resume();
+    };
+    resumeTimer.setEnabled(true);
 }
 
 OpeningArt takeOpeningArt() { return opening.get(); }
@@ -140,6 +151,7 @@ OpeningArt takeOpeningArt() { return opening.get(); }
 bool done() { return !pending; }
 
 void stop() {
+    resumeTimer.setEnabled(false);
     ++generation;
     pending = false;
     worker.terminate();

@@ -17,7 +17,7 @@ namespace loading {
 // handed over, or whenFailed with the error's text when a clip, the font or a picture failed.
 void start(const std::string& assetFolder, std::function<void()> whenDone,
            std::function<void(const std::string&)> whenFailed);
-// The splash is on screen: the worker goes on with the rest.
+// The splash is on screen: the worker goes on with the rest a display frame (16 ms) later.
 void splashShown();
 // What the window shows first: the splash, and the icon of the taskbar and the window switcher
 // (empty when it cannot be read: the system's own icon is no reason to stop).

@@ -885,12 +885,6 @@ void ensureVideo() {
     tolerateStaleX11Windows();
 }
 
-}  // namespace detail
-
-void openDisplay() { detail::ensureVideo(); }
-
-namespace detail {
-
 SDL_Window* mainSdlWindow() {
     Window* w = mainWindow();
     return w ? w->impl().sdl : nullptr;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "platform/assets.h"
@@ -248,6 +249,16 @@ TEST(SystemServices, FilesAndFolders) {
     EXPECT_TRUE(plat::sys::deleteFile(file));
     EXPECT_FALSE(plat::sys::fileExists(file));
     EXPECT_FALSE(plat::sys::deleteFile(file));
+
+    // Listing a folder: regular files and links to them, not folders or dangling links.
+    std::ofstream(sub + "/a.png") << "x";
+    fs::create_symlink(sub + "/a.png", sub + "/linked.png");
+    fs::create_symlink(sub + "/gone.png", sub + "/dangling.png");
+    fs::create_directory(sub + "/folder.png");
+    std::vector<std::string> names = plat::sys::regularFilesIn(sub);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "linked.png"}));
+    EXPECT_TRUE(plat::sys::regularFilesIn((dir / "missing").string()).empty());
     fs::remove_all(dir);
 
     const std::string exeFolder = plat::sys::executableFolder();
