@@ -107,6 +107,10 @@ void installWindowArt(std::vector<plat::Bitmap> decoded) {
         if (buttonImage[n]) buttonImage[n]->setPicture(buttonState[n] == 0 ? buttonNormal[n] : buttonLit[n]);
 }
 
+void installIcon(const plat::Bitmap& icon) {
+    if (TForm1) TForm1->setIcon(icon);
+}
+
 void createWindow() {
     // Made as large as and where the splash shows it, so that start-up's sizing for the splash
     // changes nothing: each change of a window's size or place waits for the display's answers.

@@ -16,6 +16,8 @@ std::string splashArtFile(const std::string& assetFolder);
 std::string iconArtFile(const std::string& assetFolder);
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder);
 void installWindowArt(std::vector<plat::Bitmap> decoded);
+// The window's icon in the taskbar and the window switcher.
+void installIcon(const plat::Bitmap& icon);
 // Creates the window (hidden until shown; throws plat::Error without video), then every control.
 void createWindow();
 void createControls();

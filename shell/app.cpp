@@ -87,13 +87,13 @@ int appStart() {
     const std::string assets = plat::assetFolder();
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
-        checkAssetFiles(assets);
         // The window opens the display before the loading worker starts: X's input method reads its
         // compose table a character at a time, and with a second thread running each read takes a
-        // lock (7 ms). The worker decodes the splash while the controls and the table are made,
-        // the rest once the splash is up.
+        // lock (7 ms). The worker decodes the splash while the files are checked and the controls
+        // and the table are made, the rest once the splash is up.
         form::createWindow();
         loading::start(assets, endOpeningIfDue, loadingFailed);
+        checkAssetFiles(assets);
         form::createControls();
     } catch (const plat::Error& e) {
         loading::stop();
@@ -112,9 +112,7 @@ int appStart() {
         return startupExitStatus;
     }
     try {
-        loading::OpeningArt art = loading::takeOpeningArt();
-        Image1->setPicture(std::move(art.splash));
-        TForm1->setIcon(art.icon);
+        Image1->setPicture(loading::takeSplash());
     } catch (const plat::Error& e) {
         errorBox(e.what());
         appStop();

@@ -24,7 +24,7 @@ constexpr size_t PICTURES_PER_PART = 24;
 plat::Worker worker;
 plat::Timer resumeTimer;
 constexpr int FIRST_FRAME_MS = 16;
-std::future<OpeningArt> opening;
+std::future<plat::Bitmap> splash;
 // UI thread only: a part posted by an earlier start (or after stop) finds another generation.
 int generation = 0;
 bool pending = false;
@@ -71,22 +71,20 @@ std::vector<int> pictureNumbers() {
     return numbers;
 }
 
-OpeningArt decodeOpeningArt(const std::string& assets) {
-    OpeningArt art;
-    art.splash = plat::Bitmap::loadPng(form::splashArtFile(assets));
+void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat::Bitmap>& splashPromise) {
     try {
-        art.icon = plat::Bitmap::loadPng(form::iconArtFile(assets));
-    } catch (const plat::Error&) {
-    }
-    return art;
-}
-
-void work(plat::Worker& w, const std::string& assets, int gen, std::promise<OpeningArt>& openingPromise) {
-    try {
-        openingPromise.set_value(decodeOpeningArt(assets));
+        splashPromise.set_value(plat::Bitmap::loadPng(form::splashArtFile(assets)));
     } catch (...) {
-        openingPromise.set_exception(std::current_exception());
+        splashPromise.set_exception(std::current_exception());
         return;  // start-up tells it and ends
+    }
+    if (!w.checkpoint()) return;
+    // The taskbar's icon comes after the first frame; without it the system's own icon is no
+    // reason to stop.
+    try {
+        auto icon = shared(plat::Bitmap::loadPng(form::iconArtFile(assets)));
+        post(gen, [icon] { form::installIcon(std::move(*icon)); });
+    } catch (const plat::Error&) {
     }
     try {
         // The opening tune is the first clip: it is due on the splash's second tick.
@@ -128,8 +126,8 @@ void start(const std::string& assetFolder, std::function<void()> done,
     pending = true;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
-    auto promise = std::make_shared<std::promise<OpeningArt>>();
-    opening = promise->get_future();
+    auto promise = std::make_shared<std::promise<plat::Bitmap>>();
+    splash = promise->get_future();
     worker.setTimeless(true);
     worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, true);
 }
@@ -146,7 +144,7 @@ void splashShown() {
     resumeTimer.setEnabled(true);
 }
 
-OpeningArt takeOpeningArt() { return opening.get(); }
+plat::Bitmap takeSplash() { return splash.get(); }
 
 bool done() { return !pending; }
 
@@ -157,7 +155,7 @@ void stop() {
     worker.terminate();
     worker.join();
     for (auto& clip : loadedClips) clip.reset();
-    opening = {};
+    splash = {};
 }
 
 void holdAfterSplash(bool on) { holdNext = on; }

@@ -1,11 +1,12 @@
 #pragma once
 // The game's pictures and clips, loaded on a worker thread so that the splash shows as early as
 // possible and its ticks and the opening tune come on time while the rest is decoded. The worker
-// decodes the splash first (start-up waits for that alone before the window shows) and, once the
-// splash is on screen, loads the clips, the opening tune first, checks the labels' font, and decodes the table's pictures and the
-// window's; each part is handed to the UI thread (through the UI queue) as soon as it is ready. A
-// failure is told in an error box that ends the program. The worker is timeless: on the virtual
-// clock its work takes no time, so tests see every part arrive before the first tick.
+// decodes the splash first (start-up waits for that alone before the window shows) and, a display
+// frame after the splash is on screen, the window's icon, the clips (the opening tune first), checks
+// the labels' font, and decodes the table's pictures and the window's; each part is handed to the
+// UI thread (through the UI queue) as soon as it is ready. A failure is told in an error box that
+// ends the program. The worker is timeless: on the virtual clock its work takes no time, so tests
+// see every part arrive before the first tick.
 #include <functional>
 #include <string>
 
@@ -19,15 +20,8 @@ void start(const std::string& assetFolder, std::function<void()> whenDone,
            std::function<void(const std::string&)> whenFailed);
 // The splash is on screen: the worker goes on with the rest a display frame (16 ms) later.
 void splashShown();
-// What the window shows first: the splash, and the icon of the taskbar and the window switcher
-// (empty when it cannot be read: the system's own icon is no reason to stop).
-struct OpeningArt {
-    plat::Bitmap splash;
-    plat::Bitmap icon;
-};
-// The decoded opening art, waiting for the worker if need be; throws plat::Error when the splash
-// cannot be read.
-OpeningArt takeOpeningArt();
+// The decoded splash, waiting for the worker if need be; throws plat::Error when it cannot be read.
+plat::Bitmap takeSplash();
 // True once every part was handed over, and when nothing is being loaded.
 bool done();
 // Ends the worker, waits for it, and drops whatever it had still to hand over.
