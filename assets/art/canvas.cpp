@@ -82,7 +82,9 @@ void Canvas::saveUncompressedPng(const std::string& path) const {
     cairo_surface_flush(s_);
     const auto* data = cairo_image_surface_get_data(s_);
     const int stride = cairo_image_surface_get_stride(s_);
-    auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x]; };
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+    };
     bool opaque = true;
     for (int y = 0; y < h_ && opaque; ++y)
         for (int x = 0; x < w_ && opaque; ++x) opaque = pixel(x, y) >> 24 == 0xFF;

@@ -153,7 +153,8 @@ struct SingleInstance::Impl {
     }
 
     void startServing() {
-        if (listenFd >= 0 && !listener.joinable()) listener = std::thread(answerRequests, listenFd, stopFd, std::weak_ptr(owner));
+        if (listenFd >= 0 && !listener.joinable())
+            listener = std::thread(answerRequests, listenFd, stopFd, std::weak_ptr(owner));
     }
 
     void stopListening() {

@@ -384,7 +384,6 @@ void tolerateStaleX11Windows() {
 
 namespace {
 
-
 // The values of a 32-bit list property (ATOM[] or WINDOW); empty when it is absent, of another
 // type, or its window is gone.
 std::vector<unsigned long> listProperty(Display* d, ::Window w, const char* name, Atom type) {

@@ -580,9 +580,9 @@ void Window::setPosition(int left, int top) {
 void Window::setClientSize(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
-    int now = 0, nowH = 0;
-    SDL_GetWindowSize(impl_->sdl, &now, &nowH);
-    if (w != now || h != nowH) SDL_SetWindowSize(impl_->sdl, w, h);
+    int nowW = 0, nowH = 0;
+    SDL_GetWindowSize(impl_->sdl, &nowW, &nowH);
+    if (w != nowW || h != nowH) SDL_SetWindowSize(impl_->sdl, w, h);
     impl_->syncSize();
 }
 

@@ -26,7 +26,11 @@ same_as_picture() {
   [ "$screen" = "$picture" ]
 }
 
-key Return 4.5
+# Auto-play would send a dealt ace on column 1 up at the end of the deal: off, so that the column
+# holds the card the stored deal names.
+key a 0.3
+key Return 1
+wait_table_still || fail "the deal never came to rest"
 [ -s "$DEAL" ] || fail "no deal file after Enter"
 # Column 1 holds one card, dealt first of the columns: card 25 of the stored deal.
 face=$(python3 -c "import sys; d=open(sys.argv[1],'rb').read(); print(d[24*6])" "$DEAL")
