@@ -36,10 +36,6 @@ std::function<void(const std::string&)> whenFailed;
 // its number; the UI thread empties it, or clears them all once the worker has ended.
 std::unique_ptr<plat::SoundPlayer> loadedClips[SOUND_COUNT];
 
-// After the splash the worker holds (at its first checkpoint) until the splash is on screen: the
-// first frame does not share the processor with it, and SDL, which starts its subsystems on one
-// thread at a time, has opened the display before the worker opens the audio device.
-
 template <class T>
 std::shared_ptr<T> shared(T&& value) {
     return std::make_shared<T>(std::move(value));
@@ -78,12 +74,15 @@ void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat
         splashPromise.set_exception(std::current_exception());
         return;  // start-up tells it and ends
     }
+    // Held here until the splash has been on screen a frame (splashShown): the first frame does not
+    // share the processor with the worker, and SDL, which starts its subsystems on one thread at a
+    // time, has opened the display before the worker opens the audio device.
     if (!w.checkpoint()) return;
     // The taskbar's icon comes after the first frame; without it the system's own icon is no
     // reason to stop.
     try {
         auto icon = shared(plat::Bitmap::loadPng(form::iconArtFile(assets)));
-        post(gen, [icon] { form::installIcon(std::move(*icon)); });
+        post(gen, [icon] { form::installIcon(*icon); });
     } catch (const plat::Error&) {
     }
     try {

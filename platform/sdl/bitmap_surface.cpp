@@ -20,4 +20,9 @@ Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what) {
     return b;
 }
 
+SurfacePtr surfaceOver(const Bitmap& b) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.data()), b.width(), b.height(), 32,
+                                                         b.width() * 4, SDL_PIXELFORMAT_ARGB8888));
+}
+
 }  // namespace plat

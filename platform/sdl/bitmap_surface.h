@@ -16,5 +16,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Throws plat::Error with `what` and SDL's reason when the surface cannot be converted.
 Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what);
+// An SDL surface over the bitmap's own pixels (no copy; the bitmap must outlive it); null on failure.
+SurfacePtr surfaceOver(const Bitmap& b);
 
 }  // namespace plat

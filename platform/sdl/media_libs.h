@@ -14,7 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #define TARVO_TTF_FUNCTIONS(F)                                                                           \
-    F(TTF_Init) F(TTF_WasInit) F(TTF_Quit) F(TTF_OpenFontIndex) F(TTF_CloseFont) F(TTF_SetFontStyle)     \
+    F(TTF_Init) F(TTF_Quit) F(TTF_OpenFontIndex) F(TTF_CloseFont) F(TTF_SetFontStyle)     \
     F(TTF_SizeUTF8) F(TTF_RenderUTF8_Blended)
 
 #define TARVO_MIXER_FUNCTIONS(F)                                                                         \

@@ -394,7 +394,8 @@ std::vector<unsigned long> listProperty(Display* d, ::Window w, const char* name
         int format = 0;
         unsigned long n = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, w, property, offset, 256, False, type, &actual, &format, &n, &after, &data) != Success)
+        if (XGetWindowProperty(d, w, property, offset, 256, False, type, &actual, &format, &n, &after, &data) !=
+            Success)
             return out;
         const bool fits = data && actual == type && format == 32;
         if (fits) {

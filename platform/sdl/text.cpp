@@ -30,7 +30,9 @@ struct FontMatch {
 std::mutex textMutex;  // guards the caches below and SDL2_ttf, which is not thread-safe
 
 bool sameFamily(const char* a, const char* b) {
-    return detail::fontconfig().FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(b)) == 0;
+    const auto* fa = reinterpret_cast<const FcChar8*>(a);
+    const auto* fb = reinterpret_cast<const FcChar8*>(b);
+    return detail::fontconfig().FcStrCmpIgnoreCase(fa, fb) == 0;
 }
 
 bool genericFamily(const std::string& family) {

@@ -300,16 +300,14 @@ struct Window::Impl {
     void upload(const std::vector<Rect>& rects) {
         SDL_Surface* screen = SDL_GetWindowSurface(sdl);
         if (!screen || frame.empty()) return;
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frame.width(), frame.height(), 32,
-                                                              frame.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        const SurfacePtr src = surfaceOver(frame);
         if (!src) return;
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
         std::vector<SDL_Rect> done;
         for (const Rect& r : uploadAll ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : rects) {
             SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
-            if (SDL_BlitSurface(src, &from, screen, &to) == 0) done.push_back(to);
+            if (SDL_BlitSurface(src.get(), &from, screen, &to) == 0) done.push_back(to);
         }
-        SDL_FreeSurface(src);
         if (!done.empty()) SDL_UpdateWindowSurfaceRects(sdl, done.data(), int(done.size()));
         uploadAll = false;
     }
@@ -539,9 +537,7 @@ Window::~Window() {
 
 void Window::setIcon(const Bitmap& icon) {
     if (icon.empty()) return;
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.data()), icon.width(), icon.height(),
-                                                     32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888));
-    if (s) SDL_SetWindowIcon(impl_->sdl, s.get());
+    if (const SurfacePtr s = surfaceOver(icon)) SDL_SetWindowIcon(impl_->sdl, s.get());
 }
 
 void Window::show() {
