@@ -1,6 +1,7 @@
 #pragma once
 // 32-bit pictures with straight (non-premultiplied) alpha, pixels 0xAARRGGBB.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,29 @@ public:
     bool operator==(const Bitmap&) const = default;
 
 private:
+    // Pixels a resize adds are left as they fall (every resize but setSizeForOverwrite fills them):
+    // a frame or a decoded picture about to be written whole is not written twice.
+    template <class T>
+    struct UninitialisedOnResize : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitialisedOnResize<U>;
+        };
+        UninitialisedOnResize() = default;
+        template <class U>
+        UninitialisedOnResize(const UninitialisedOnResize<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int w_ = 0, h_ = 0;
-    std::vector<uint32_t> px_;
+    std::vector<uint32_t, UninitialisedOnResize<uint32_t>> px_;
 };
 
 }  // namespace plat
