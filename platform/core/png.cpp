@@ -1,17 +1,23 @@
 // PNG files through libpng's simplified interface, straight to and from straight-alpha 0xAARRGGBB:
 // it takes every colour type, bit depth and transparency and writes our pixel order directly, with
-// no intermediate surface to convert.
+// no intermediate surface to convert. Files stored without compression are copied from their rows
+// instead (stored_png.cpp).
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/core/stored_png.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
@@ -21,29 +27,57 @@ namespace {
 
 // A native-endian 0xAARRGGBB word is B, G, R, A in memory on little-endian machines.
 constexpr uint32_t PIXEL_FORMAT = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-// Far beyond any picture of the game's; a damaged header cannot ask for gigabytes.
-constexpr uint32_t MAX_SIDE = 16384;
 
 struct ImageFreer {
     png_image& image;
     ~ImageFreer() { png_image_free(&image); }
 };
 
-}  // namespace
-
-Bitmap Bitmap::loadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const ImageFreer freer{image};
-    const std::string failed = "Cannot load the picture \"" + path + "\": ";
-    if (!png_image_begin_read_from_file(&image, path.c_str())) throw Error(failed + image.message);
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE)
+// Reads the picture that begin_read found the header of.
+Bitmap finishRead(png_image& image, const std::string& failed) {
+    if (image.width == 0 || image.height == 0 || image.width > detail::PNG_MAX_SIDE ||
+        image.height > detail::PNG_MAX_SIDE)
         throw Error(failed + "its size is out of range");
     image.format = PIXEL_FORMAT;
     Bitmap b;
     b.setSizeForOverwrite(int(image.width), int(image.height));
     if (!png_image_finish_read(&image, nullptr, b.data(), 0, nullptr)) throw Error(failed + image.message);
     return b;
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+}  // namespace
+
+namespace detail {
+
+Bitmap decodePngWithLibpng(std::span<const uint8_t> file, const std::string& failed) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const ImageFreer freer{image};
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) throw Error(failed + image.message);
+    return finishRead(image, failed);
+}
+
+}  // namespace detail
+
+Bitmap Bitmap::loadPng(const std::string& path) {
+    const std::string failed = "Cannot load the picture \"" + path + "\": ";
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw Error(failed + systemErrorText(errno));
+        const FileCloser closer{fd};
+        detail::FilePngInput in(fd);
+        if (std::optional<Bitmap> stored = detail::decodeStoredPng(in)) return std::move(*stored);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const ImageFreer freer{image};
+    if (!png_image_begin_read_from_file(&image, path.c_str())) throw Error(failed + image.message);
+    return finishRead(image, failed);
 }
 
 std::vector<Bitmap> Bitmap::loadPngs(const std::vector<std::string>& paths) {
