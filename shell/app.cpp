@@ -87,16 +87,14 @@ int appStart() {
     const std::string assets = plat::assetFolder();
     try {
         if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
-        // The window opens the display before the loading worker starts: X's input method reads its
-        // compose table a character at a time, and with a second thread running each read takes a
-        // lock (7 ms). The worker decodes the splash while the files are checked and the controls
-        // and the table are made, the rest once the splash is up.
+        // Until the splash is on screen the game keeps to one thread: X's input method reads its
+        // compose table a character at a time while the display opens, each read taking a lock once
+        // a second thread has run (7 ms), and a thread competing with the display server for the
+        // cores slows every answer the window waits for.
         form::createWindow();
-        loading::start(assets, endOpeningIfDue, loadingFailed);
         checkAssetFiles(assets);
         form::createControls();
     } catch (const plat::Error& e) {
-        loading::stop();
         errorBox(e.what());
         form::destroyForm();
         return 1;
@@ -112,16 +110,17 @@ int appStart() {
         return startupExitStatus;
     }
     try {
-        Image1->setPicture(loading::takeSplash());
+        // Stored without compression, it is copied from the file's rows in about half libpng's time.
+        Image1->setPicture(plat::Bitmap::loadPng(form::splashArtFile(assets)));
     } catch (const plat::Error& e) {
         errorBox(e.what());
         appStop();
         return 1;
     }
     TForm1->show();
-    // The splash is on screen now: its ticks count from here, and the worker goes on.
+    // The splash is on screen now: its ticks count from here, and the rest loads beside it.
     FormShow();
-    loading::splashShown();
+    loading::start(assets, endOpeningIfDue, loadingFailed);
     return -1;
 }
 

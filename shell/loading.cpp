@@ -1,6 +1,5 @@
 #include "shell/loading.h"
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -22,9 +21,8 @@ namespace {
 constexpr size_t PICTURES_PER_PART = 24;
 
 plat::Worker worker;
-plat::Timer resumeTimer;
+plat::Timer startTimer;
 constexpr int FIRST_FRAME_MS = 16;
-std::future<plat::Bitmap> splash;
 // UI thread only: a part posted by an earlier start (or after stop) finds another generation.
 int generation = 0;
 bool pending = false;
@@ -67,19 +65,9 @@ std::vector<int> pictureNumbers() {
     return numbers;
 }
 
-void work(plat::Worker& w, const std::string& assets, int gen, std::promise<plat::Bitmap>& splashPromise) {
-    try {
-        splashPromise.set_value(plat::Bitmap::loadPng(form::splashArtFile(assets)));
-    } catch (...) {
-        splashPromise.set_exception(std::current_exception());
-        return;  // start-up tells it and ends
-    }
-    // Held here until the splash has been on screen a frame (splashShown): the first frame does not
-    // share the processor with the worker, and SDL, which starts its subsystems on one thread at a
-    // time, has opened the display before the worker opens the audio device.
-    if (!w.checkpoint()) return;
-    // The taskbar's icon comes after the first frame; without it the system's own icon is no
-    // reason to stop.
+void work(plat::Worker& w, const std::string& assets, int gen) {
+    if (!w.checkpoint()) return;  // where a test holds it
+    // The taskbar's icon first; without it the system's own icon is no reason to stop.
     try {
         auto icon = shared(plat::Bitmap::loadPng(form::iconArtFile(assets)));
         post(gen, [icon] { form::installIcon(*icon); });
@@ -125,36 +113,26 @@ void start(const std::string& assetFolder, std::function<void()> done,
     pending = true;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
-    auto promise = std::make_shared<std::promise<plat::Bitmap>>();
-    splash = promise->get_future();
-    worker.setTimeless(true);
-    worker.start([assetFolder, gen, promise](plat::Worker& w) { work(w, assetFolder, gen, *promise); }, true);
-}
-
-void splashShown() {
-    if (holdNext) return;
     // One display frame later: until then the display server (and a compositor) have both cores
     // to put the splash on screen; the opening tune is not due before the second tick.
-    resumeTimer.setInterval(FIRST_FRAME_MS);
-    resumeTimer.onTimer = [] {
-        resumeTimer.setEnabled(false);
-        worker.resume();
+    startTimer.setInterval(FIRST_FRAME_MS);
+    startTimer.onTimer = [assetFolder, gen, hold = holdNext] {
+        startTimer.setEnabled(false);
+        worker.setTimeless(true);
+        worker.start([assetFolder, gen](plat::Worker& w) { work(w, assetFolder, gen); }, hold);
     };
-    resumeTimer.setEnabled(true);
+    startTimer.setEnabled(true);
 }
-
-plat::Bitmap takeSplash() { return splash.get(); }
 
 bool done() { return !pending; }
 
 void stop() {
-    resumeTimer.setEnabled(false);
+    startTimer.setEnabled(false);
     ++generation;
     pending = false;
     worker.terminate();
     worker.join();
     for (auto& clip : loadedClips) clip.reset();
-    splash = {};
 }
 
 void holdAfterSplash(bool on) { holdNext = on; }

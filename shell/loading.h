@@ -1,33 +1,27 @@
 #pragma once
-// The game's pictures and clips, loaded on a worker thread so that the splash shows as early as
-// possible and its ticks and the opening tune come on time while the rest is decoded. The worker
-// decodes the splash first (start-up waits for that alone before the window shows) and, a display
-// frame after the splash is on screen, the window's icon, the clips (the opening tune first), checks
-// the labels' font, and decodes the table's pictures and the window's; each part is handed to the
-// UI thread (through the UI queue) as soon as it is ready. A failure is told in an error box that
-// ends the program. The worker is timeless: on the virtual clock its work takes no time, so tests
-// see every part arrive before the first tick.
+// The game's pictures and clips, loaded on a worker thread while the splash shows, so that its
+// ticks and the opening tune come on time while the rest is decoded. A display frame after the
+// splash is on screen the worker decodes the window's icon, loads the clips (the opening tune
+// first), checks the labels' font, and decodes the table's pictures and the window's; each part is
+// handed to the UI thread (through the UI queue) as soon as it is ready. A failure is told in an
+// error box that ends the program. The worker is timeless: on the virtual clock its work takes no
+// time, so tests see every part arrive before the first tick.
 #include <functional>
 #include <string>
 
-#include "platform/bitmap.h"
-
 namespace loading {
 
-// Starts the worker for the asset folder. On the UI thread, whenDone runs once the last part was
-// handed over, or whenFailed with the error's text when a clip, the font or a picture failed.
+// The splash is on screen: starts the worker for the asset folder a display frame (16 ms) later.
+// On the UI thread, whenDone runs once the last part was handed over, or whenFailed with the
+// error's text when a clip, the font or a picture failed.
 void start(const std::string& assetFolder, std::function<void()> whenDone,
            std::function<void(const std::string&)> whenFailed);
-// The splash is on screen: the worker goes on with the rest a display frame (16 ms) later.
-void splashShown();
-// The decoded splash, waiting for the worker if need be; throws plat::Error when it cannot be read.
-plat::Bitmap takeSplash();
 // True once every part was handed over, and when nothing is being loaded.
 bool done();
 // Ends the worker, waits for it, and drops whatever it had still to hand over.
 void stop();
 
-// Tests: the next start holds the worker once the splash is decoded, until releaseHold().
+// Tests: the next start holds the worker before it begins, until releaseHold().
 void holdAfterSplash(bool on);
 void releaseHold();
 
