@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -413,9 +415,12 @@ void Panel::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
 
 void ImageControl::setPicture(Bitmap picture) {
     picture_ = std::move(picture);
-    opaque_ = !picture_.empty() &&
-              std::all_of(picture_.data(), picture_.data() + size_t(picture_.width()) * picture_.height(),
-                          [](uint32_t p) { return alphaOf(p) == 255; });
+    // One AND over every pixel rather than a test of each: it runs on vector lanes, and the splash
+    // is checked before the first frame.
+    const uint32_t* px = picture_.data();
+    const uint32_t all = std::reduce(px, px + size_t(picture_.width()) * size_t(picture_.height()), ~0u,
+                                     std::bit_and<uint32_t>());
+    opaque_ = !picture_.empty() && alphaOf(all) == 255;
     setFit(fit_);
     invalidate();
 }

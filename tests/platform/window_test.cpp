@@ -257,6 +257,15 @@ TEST_F(WindowTest, ImagesAreStretchedToTheirControlAndBlendedOverWhatIsBeneath) 
     EXPECT_NEAR(redOf(mixed), 128, 3);
     EXPECT_NEAR(blueOf(mixed), 127, 3);
     EXPECT_EQ(px(105, 15), BLUE);
+
+    // One clear pixel, the last, is enough for a picture to be drawn over what is beneath.
+    Panel& second = add(win->root(), 150, 60, 40, 40);
+    second.colour = BLUE;
+    Bitmap holed(20, 20, RED);
+    holed.setPixel(19, 19, 0);
+    add<ImageControl>(second, 10, 10, 20, 20).setPicture(holed);
+    EXPECT_EQ(px(165, 75), RED);
+    EXPECT_EQ(px(179, 89), BLUE);
 }
 
 // A strip wider than its picture: the two halves at the ends and the middle column between them,
