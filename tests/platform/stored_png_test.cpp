@@ -27,7 +27,7 @@ struct Chunk {
     std::string type, data;
 };
 
-struct PngSpec {
+struct PngLayout {
     int width = 0, height = 0, channels = 3;  // RGB or RGBA, 8 bits
     int level = 0;                            // zlib's: 0 writes stored blocks
     uint8_t filter = 0;                       // every row's: 0 none, 1 Sub
@@ -51,52 +51,52 @@ void putChunk(std::vector<uint8_t>& out, const Chunk& c) {
     putChunk(out, c.type, reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size());
 }
 
-// A PNG of the given rows of pixels (channels bytes each), written the way the spec says.
-std::vector<uint8_t> encode(const PngSpec& spec, const std::vector<uint8_t>& pixels) {
-    const size_t stride = size_t(spec.width) * size_t(spec.channels);
+// A PNG file of the given rows of pixels (channels bytes each), in the given layout.
+std::vector<uint8_t> encode(const PngLayout& layout, const std::vector<uint8_t>& pixels) {
+    const size_t stride = size_t(layout.width) * size_t(layout.channels);
     std::vector<uint8_t> raw;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < layout.height; ++y) {
         const uint8_t* row = pixels.data() + size_t(y) * stride;
-        raw.push_back(spec.filter);
+        raw.push_back(layout.filter);
         for (size_t i = 0; i < stride; ++i)
-            raw.push_back(spec.filter == 1 && i >= size_t(spec.channels) ? uint8_t(row[i] - row[i - spec.channels])
+            raw.push_back(layout.filter == 1 && i >= size_t(layout.channels) ? uint8_t(row[i] - row[i - layout.channels])
                                                                           : row[i]);
     }
     std::vector<uint8_t> z(compressBound(uLong(raw.size())));
     uLongf zSize = z.size();
-    EXPECT_EQ(compress2(z.data(), &zSize, raw.data(), uLong(raw.size()), spec.level), Z_OK);
+    EXPECT_EQ(compress2(z.data(), &zSize, raw.data(), uLong(raw.size()), layout.level), Z_OK);
     z.resize(zSize);
 
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
-    put32(ihdr, uint32_t(spec.width));
-    put32(ihdr, uint32_t(spec.height));
-    ihdr.insert(ihdr.end(), {8, uint8_t(spec.channels == 3 ? 2 : 6), 0, 0, 0});
+    put32(ihdr, uint32_t(layout.width));
+    put32(ihdr, uint32_t(layout.height));
+    ihdr.insert(ihdr.end(), {8, uint8_t(layout.channels == 3 ? 2 : 6), 0, 0, 0});
     putChunk(out, "IHDR", ihdr.data(), ihdr.size());
-    for (const Chunk& c : spec.before) putChunk(out, c);
-    for (size_t at = 0; at < z.size(); at += spec.idatSize)
-        putChunk(out, "IDAT", z.data() + at, std::min(spec.idatSize, z.size() - at));
-    for (const Chunk& c : spec.after) putChunk(out, c);
+    for (const Chunk& c : layout.before) putChunk(out, c);
+    for (size_t at = 0; at < z.size(); at += layout.idatSize)
+        putChunk(out, "IDAT", z.data() + at, std::min(layout.idatSize, z.size() - at));
+    for (const Chunk& c : layout.after) putChunk(out, c);
     putChunk(out, "IEND", nullptr, 0);
     return out;
 }
 
-std::vector<uint8_t> randomPixels(const PngSpec& spec, unsigned seed) {
+std::vector<uint8_t> randomPixels(const PngLayout& layout, unsigned seed) {
     std::mt19937 rng(seed);
-    std::vector<uint8_t> px(size_t(spec.width) * size_t(spec.height) * size_t(spec.channels));
+    std::vector<uint8_t> px(size_t(layout.width) * size_t(layout.height) * size_t(layout.channels));
     // Noise, which zlib stores even when asked to compress; a ramp when compression is asked for.
-    for (size_t i = 0; i < px.size(); ++i) px[i] = spec.level == 0 ? uint8_t(rng()) : uint8_t(i / 97);
-    if (spec.channels == 4) px[3] = 0;  // one fully transparent pixel keeps its colour too
+    for (size_t i = 0; i < px.size(); ++i) px[i] = layout.level == 0 ? uint8_t(rng()) : uint8_t(i / 97);
+    if (layout.channels == 4) px[3] = 0;  // one fully transparent pixel keeps its colour too
     return px;
 }
 
 // The pixels as a straight-alpha picture.
-Bitmap expected(const PngSpec& spec, const std::vector<uint8_t>& px) {
-    Bitmap b(spec.width, spec.height);
+Bitmap expected(const PngLayout& layout, const std::vector<uint8_t>& px) {
+    Bitmap b(layout.width, layout.height);
     const uint8_t* s = px.data();
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x, s += spec.channels)
-            b.setPixel(x, y, plat::argb(spec.channels == 4 ? s[3] : 0xFF, s[0], s[1], s[2]));
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x, s += layout.channels)
+            b.setPixel(x, y, plat::argb(layout.channels == 4 ? s[3] : 0xFF, s[0], s[1], s[2]));
     return b;
 }
 
@@ -110,38 +110,38 @@ const std::string GAMMA("\x00\x00\xB1\x8F", 4);
 TEST(StoredPng, StoredFilesAreCopiedAndTheRestLeftToLibpng) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         bool copied;
     };
     std::vector<Case> cases;
     auto add = [&](const char* name, bool copied, int width, int height, int channels, auto tweak) {
-        PngSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.channels = channels;
-        tweak(spec);
-        cases.push_back({name, spec, copied});
+        PngLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.channels = channels;
+        tweak(layout);
+        cases.push_back({name, layout, copied});
     };
-    add("RGB in one IDAT", true, 37, 23, 3, [](PngSpec&) {});
-    add("RGBA in IDATs of 7 bytes", true, 19, 11, 4, [](PngSpec& s) { s.idatSize = 7; });
+    add("RGB in one IDAT", true, 37, 23, 3, [](PngLayout&) {});
+    add("RGBA in IDATs of 7 bytes", true, 19, 11, 4, [](PngLayout& s) { s.idatSize = 7; });
     // 200 x 120 RGBA rows need two stored blocks, split across IDATs of 5000 bytes.
-    add("blocks across IDAT seams", true, 200, 120, 4, [](PngSpec& s) { s.idatSize = 5000; });
-    add("text and time chunks", true, 8, 8, 3, [](PngSpec& s) {
+    add("blocks across IDAT seams", true, 200, 120, 4, [](PngLayout& s) { s.idatSize = 5000; });
+    add("text and time chunks", true, 8, 8, 3, [](PngLayout& s) {
         s.before = {{"tEXt", std::string("Title\0Splash", 12)}};
         s.after = {{"tIME", "\x07\xEA\x0C\x10\x17\x00\x00"}};
     });
-    add("compressed", false, 37, 23, 3, [](PngSpec& s) { s.level = 6; });
-    add("filtered rows", false, 37, 23, 3, [](PngSpec& s) { s.filter = 1; });
+    add("compressed", false, 37, 23, 3, [](PngLayout& s) { s.level = 6; });
+    add("filtered rows", false, 37, 23, 3, [](PngLayout& s) { s.filter = 1; });
     // A gamma chunk changes what libpng makes of the pixels.
-    add("gamma", false, 8, 8, 3, [](PngSpec& s) { s.before = {{"gAMA", GAMMA}}; });
+    add("gamma", false, 8, 8, 3, [](PngLayout& s) { s.before = {{"gAMA", GAMMA}}; });
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> px = randomPixels(c.spec, seed++);
-        const std::vector<uint8_t> file = encode(c.spec, px);
+        const std::vector<uint8_t> px = randomPixels(c.layout, seed++);
+        const std::vector<uint8_t> file = encode(c.layout, px);
         const Bitmap reference = decodePngWithLibpng(file, "");
-        if (c.spec.before.empty() || c.spec.before[0].type != "gAMA") {
-            EXPECT_TRUE(reference == expected(c.spec, px));
+        if (c.layout.before.empty() || c.layout.before[0].type != "gAMA") {
+            EXPECT_TRUE(reference == expected(c.layout, px));
         }
         const std::optional<Bitmap> copied = fastPath(file);
         EXPECT_EQ(copied.has_value(), c.copied);
@@ -153,13 +153,13 @@ TEST(StoredPng, StoredFilesAreCopiedAndTheRestLeftToLibpng) {
 
 // Damage is libpng's to find and report; a damaged ancillary chunk is dropped as libpng drops it.
 TEST(StoredPng, DamagedFilesAreLeftToLibpng) {
-    PngSpec spec;
-    spec.width = 30;
-    spec.height = 20;
-    spec.idatSize = 500;
-    spec.after = {{"tEXt", std::string("Note\0x", 6)}};
-    const std::vector<uint8_t> px = randomPixels(spec, 7);
-    const std::vector<uint8_t> good = encode(spec, px);
+    PngLayout layout;
+    layout.width = 30;
+    layout.height = 20;
+    layout.idatSize = 500;
+    layout.after = {{"tEXt", std::string("Note\0x", 6)}};
+    const std::vector<uint8_t> px = randomPixels(layout, 7);
+    const std::vector<uint8_t> good = encode(layout, px);
     const size_t text = good.size() - 12 - 18;  // the tEXt chunk, just before IEND
     ASSERT_EQ(std::string(good.begin() + long(text) + 4, good.begin() + long(text) + 8), "tEXt");
 
@@ -191,7 +191,7 @@ TEST(StoredPng, DamagedFilesAreLeftToLibpng) {
         const std::optional<Bitmap> copied = fastPath(d.file);
         EXPECT_EQ(copied.has_value(), d.copied);
         if (copied) {
-            EXPECT_TRUE(*copied == expected(spec, px));
+            EXPECT_TRUE(*copied == expected(layout, px));
         }
         if (d.libpngReads || std::string(d.name) == "a header asking for a gigabyte") continue;
         EXPECT_THROW(decodePngWithLibpng(d.file, ""), plat::Error);
@@ -201,13 +201,13 @@ TEST(StoredPng, DamagedFilesAreLeftToLibpng) {
 // From a file the bytes come through a read buffer: a picture larger than it decodes whole, and
 // loadPng gives the same picture as libpng.
 TEST(StoredPng, FilesAreReadThroughTheBuffer) {
-    PngSpec spec;
-    spec.width = 300;
-    spec.height = 100;
-    spec.channels = 4;
-    spec.idatSize = 8192;
-    const std::vector<uint8_t> px = randomPixels(spec, 11);
-    const std::vector<uint8_t> file = encode(spec, px);
+    PngLayout layout;
+    layout.width = 300;
+    layout.height = 100;
+    layout.channels = 4;
+    layout.idatSize = 8192;
+    const std::vector<uint8_t> px = randomPixels(layout, 11);
+    const std::vector<uint8_t> file = encode(layout, px);
     ASSERT_GT(file.size(), 65536u * 1.5);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("tarvo_stored_" + std::to_string(::getpid()) + ".png");
@@ -220,7 +220,7 @@ TEST(StoredPng, FilesAreReadThroughTheBuffer) {
     const std::optional<Bitmap> copied = decodeStoredPng(in);
     ::close(fd);
     ASSERT_TRUE(copied.has_value());
-    EXPECT_TRUE(*copied == expected(spec, px));
+    EXPECT_TRUE(*copied == expected(layout, px));
     EXPECT_TRUE(Bitmap::loadPng(path.string()) == *copied);
     std::filesystem::remove(path);
 }
