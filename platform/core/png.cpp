@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -45,9 +46,30 @@ Bitmap finishRead(png_image& image, const std::string& failed) {
     return b;
 }
 
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
+// The picture's file, opened once: read as a descriptor for the stored-row copy, then, for any
+// other file, handed to libpng as a stream from its start.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (stream_)
+            std::fclose(stream_);
+        else if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int fd() const { return fd_; }
+    // Null when the file cannot be rewound (errno tells why).
+    FILE* rewoundStream() {
+        if (!stream_ && ::lseek(fd_, 0, SEEK_SET) == 0) stream_ = ::fdopen(fd_, "rb");
+        return stream_;
+    }
+
+private:
+    int fd_;
+    FILE* stream_ = nullptr;
 };
 
 }  // namespace
@@ -66,17 +88,18 @@ Bitmap decodePngWithLibpng(std::span<const uint8_t> file, const std::string& fai
 
 Bitmap Bitmap::loadPng(const std::string& path) {
     const std::string failed = "Cannot load the picture \"" + path + "\": ";
+    OpenFile file(path);
+    if (file.fd() < 0) throw Error(failed + systemErrorText(errno));
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw Error(failed + systemErrorText(errno));
-        const FileCloser closer{fd};
-        detail::FilePngInput in(fd);
+        detail::FilePngInput in(file.fd());
         if (std::optional<Bitmap> stored = detail::decodeStoredPng(in)) return std::move(*stored);
     }
+    FILE* stream = file.rewoundStream();
+    if (!stream) throw Error(failed + systemErrorText(errno));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const ImageFreer freer{image};
-    if (!png_image_begin_read_from_file(&image, path.c_str())) throw Error(failed + image.message);
+    if (!png_image_begin_read_from_stdio(&image, stream)) throw Error(failed + image.message);
     return finishRead(image, failed);
 }
 
