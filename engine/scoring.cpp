@@ -86,9 +86,13 @@ int32_t scoreEvent(ScoreEvent e) {
     return rule.points;
 }
 
+void countOne(int32_t& counter) {
+    if (counter < INT32_MAX) ++counter;
+}
+
 bool countAbandonedGame() {
     if (!gameInProgress) return false;
-    ++modeStatistics[currentMode()].games;
+    countOne(modeStatistics[currentMode()].games);
     return true;
 }
 
@@ -101,8 +105,8 @@ int64_t timePenalty(int32_t t) {
 int32_t settleWin() {
     const GameMode m = currentMode();
     ModeStatistics& stats = modeStatistics[m];
-    ++stats.games;
-    ++stats.wins;
+    countOne(stats.games);
+    countOne(stats.wins);
     const int32_t t = gameSeconds[m];
     const int64_t penalty = timePenalty(t);
     winBonus = winBonus < penalty ? 0 : int32_t(winBonus - penalty);

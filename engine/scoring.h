@@ -58,6 +58,9 @@ int32_t scoreEvent(ScoreEvent e);
 int32_t eventPoints(ScoreEvent e);
 // Score event of a legal drop from pile `from` onto pile `to`.
 ScoreEvent dropScoreEvent(int from, int to);
+// Adds one to a statistics counter; a counter at the int32 limit (a hand-edited file) stays there,
+// as the score does.
+void countOne(int32_t& counter);
 // New game and Game replay: a game still in progress counts as played in its own mode. True when it
 // was counted (the caller then saves the statistics).
 bool countAbandonedGame();

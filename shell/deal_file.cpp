@@ -1,6 +1,5 @@
 #include "shell/deal_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +19,9 @@ bool dealFileStale = false;
 // Makes sure no older deal can be replayed after the current one failed to be stored.
 void discardStaleDealFile(const std::string& path) {
     dealFileStale = true;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        // The folder refuses the removal; an emptied file reads as missing too.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-    }
+    // The folder refuses the removal; an emptied file reads as missing too. Only the file itself:
+    // never what a link in its place points to.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) plat::emptyRegularFile(path);
 }
 
 }  // namespace
@@ -43,9 +40,10 @@ bool writeDealFile() {
 
 void readDealFile() {
     // One byte more than a deal, so a longer file is told apart from a whole one.
-    const auto bytes = dealFileStale ? std::nullopt : plat::readFileBounded(dealFilePath(), DEAL_FILE_SIZE + 1);
+    plat::FileRead read;
+    if (!dealFileStale) read = plat::readFileBounded(dealFilePath(), DEAL_FILE_SIZE + 1);
     // Only a whole pack, as the shuffle left it, is dealt again.
-    if (!bytes || !decodeDealFile(bytes->data(), bytes->size(), cardTable)) shuffleDeck();
+    if (!read || !decodeDealFile(read.bytes.data(), read.bytes.size(), cardTable)) shuffleDeck();
 }
 
 void resetDealFileState() { dealFileStale = false; }

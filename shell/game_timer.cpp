@@ -40,7 +40,7 @@ uint32_t infoFadeColour(uint32_t bgr, int ticks) {
 }
 
 void clockGuard() {
-    ++modeStatistics[currentMode()].games;
+    countOne(modeStatistics[currentMode()].games);
     salvaredat();
     Timer2.setEnabled(false);
     errorBox("Time error!");

@@ -8,8 +8,10 @@
 #include "engine/solver.h"
 #include "engine/undo.h"
 #include "shell/deal_file.h"
+#include "shell/settings_file.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/stored_file.h"
 #include "view/animation.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
@@ -35,6 +37,8 @@ void resetAllModules() {
     resetToolbarState();
     resetPanelState();
     resetDealFileState();
+    resetStoredFileState();
+    resetSettingsFileState();
     resetStartupState();
     resetShutdownState();
 }

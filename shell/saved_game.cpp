@@ -32,10 +32,13 @@ bool saveGame() {
 void restoreSavedGame() {
     // One byte more than a saved game, so a longer file is told apart from a whole one.
     const auto bytes = readStoredFile(SAVED_GAME_FILE, SAVED_GAME_SIZE + 1);
+    // Nothing to restore; a file that could not be read (the player was told) or that is not a
+    // regular file is not the game's to delete.
+    if (!bytes) return;
     // Consumed whatever it holds: a file that cannot be restored must not be tried at every start.
     ::unlink(storedFilePath(SAVED_GAME_FILE).c_str());
     SavedGame g;
-    if (!bytes || !decodeSavedGame(bytes->data(), bytes->size(), g)) return;
+    if (!decodeSavedGame(bytes->data(), bytes->size(), g)) return;
 
     std::memcpy(cardTable, g.cards, sizeof cardTable);
     std::memcpy(piles, g.piles, sizeof piles);

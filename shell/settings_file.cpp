@@ -8,6 +8,9 @@ namespace {
 
 constexpr const char* SETTINGS_FILE = "sol.ini";
 
+// The last write failed: the file may hold another drawing mode than the game on the table.
+bool writePending = false;
+
 Settings optionsInMemory() {
     Settings s;
     s.drawOne = drawOne;
@@ -50,5 +53,10 @@ void readSettings() {
 bool writeSettings() {
     const Settings s = optionsInMemory();
     const std::string text = encodeSettings(s);
-    return writeStoredFile(SETTINGS_FILE, text.data(), text.size());
+    writePending = !writeStoredFile(SETTINGS_FILE, text.data(), text.size());
+    return !writePending;
 }
+
+bool settingsWritePending() { return writePending; }
+
+void resetSettingsFileState() { writePending = false; }

@@ -7,3 +7,8 @@ void readSettings();
 // Writes the eleven lines from the options in memory. False (the player has been told) when the file
 // could not be written; the options in memory and the old file stay as they are.
 bool writeSettings();
+// The last write failed, so the file may not hold the options in memory (above all the mode of
+// the game on the table, which a saved game is restored under).
+bool settingsWritePending();
+// Start values of this module.
+void resetSettingsFileState();

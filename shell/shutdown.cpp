@@ -4,9 +4,13 @@
 #include "engine/card_table.h"
 #include "engine/solver.h"
 #include "platform/event_loop.h"
+#include "platform/signals.h"
 #include "shell/app.h"
 #include "shell/saved_game.h"
+#include "shell/settings_file.h"
+#include "shell/startup.h"
 #include "shell/stats_file.h"
+#include "shell/stored_file.h"
 #include "view/celebration.h"
 
 namespace {
@@ -14,10 +18,38 @@ namespace {
 // Retries a deferred close request until the action holding the table has finished.
 plat::Timer closeRetry;
 bool pending = false;
+// The close request came from a termination signal (a logout): no question may wait for an answer.
+bool bySignal = false;
 
 // The table is held by an action, or by a drag whose card is off its pile (a game saved then would
 // not be whole).
 bool tableHeld() { return busy || dragging; }
+
+// What an exit keeps, in this order: the statistics; the settings when their last write failed, so
+// the saved game comes back under its own drawing mode; the game in progress. Stops at the first
+// file that cannot be written (the player has been told).
+bool saveForExit() {
+    if (!salvaredat()) return false;
+    if (settingsWritePending() && !writeSettings()) return false;
+    return !gameInProgress || saveGame();
+}
+
+void exitGame() {
+    // The exit pauses (the celebration's 300 ms, a message box): nothing else may start meanwhile.
+    busy = 1;
+    int status = 0;
+    if (bySignal) {
+        // Tried once; what fails is told on stderr, and the program ends all the same.
+        WriteFailuresOnStderr quiet;
+        if (!saveForExit()) status = 1;
+    } else if (!saveForExit() && !confirm("Exit without saving?")) {
+        busy = 0;  // the game goes on and the exit can be tried again
+        return;
+    }
+    stopCelebration(300);  // nothing when it is not running
+    stopSearch();
+    appQuit(status);
+}
 
 void retryClose() {
     if (tableHeld()) return;
@@ -32,18 +64,11 @@ void Image78MouseUp() {
     pressReady = 1;
     setButtonState(18, 0);
     if (tableHeld()) return;
-    // The exit pauses (the celebration's 300 ms, a message box): nothing else may start meanwhile.
-    busy = 1;
-    if (!salvaredat() || (gameInProgress && !saveGame())) {
-        busy = 0;  // the player was told; the game goes on and the exit can be tried again
-        return;
-    }
-    stopCelebration(300);  // nothing when it is not running
-    stopSearch();
-    appQuit(0);
+    exitGame();
 }
 
 void WMclose() {
+    if (plat::takeTerminationSignal()) bySignal = true;
     if (!tableHeld()) {
         Image78MouseUp();
         return;
@@ -69,4 +94,5 @@ void endSearchThreads() {
 void resetShutdownState() {
     closeRetry.setEnabled(false);
     pending = false;
+    bySignal = false;
 }

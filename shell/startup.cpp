@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "controls/form.h"
 #include "controls/panels.h"
 #include "controls/toolbar.h"
@@ -32,11 +34,12 @@ void errorBox(const std::string& text) {
     plat::messageBox(plat::BoxKind::Error, APPLICATION_TITLE, text, plat::BoxButtons::Ok);
 }
 
-namespace {
 bool confirm(const std::string& text) {
     return plat::messageBox(plat::BoxKind::Confirmation, APPLICATION_TITLE, text, plat::BoxButtons::YesNo) ==
            plat::Answer::Yes;
 }
+
+namespace {
 void addSeparator(std::string& path) {
     if (path.empty() || path.back() != '/') path += '/';
 }
@@ -98,11 +101,11 @@ bool FormCreate() {
     }
     // 2. Data folder.
     if (!lookupDataFolder()) {
-        errorBox("Please run the game under Windows XP, Vista, 7 or 8!");
+        std::fprintf(stderr, "%s: %s\n", APPLICATION_TITLE, UNKNOWN_HOME_TEXT);
+        errorBox(UNKNOWN_HOME_TEXT);
         startupExitStatus = 1;
         return false;
     }
-    removeLeftoverTemporaries();
     // 3. Screen size.
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
     if (sw < WINDOW_WIDTH || sh < WINDOW_HEIGHT) {
@@ -118,6 +121,8 @@ bool FormCreate() {
             return false;
         }
     }
+    // The player chose to play: what a crashed write left in the data folder goes.
+    removeLeftoverTemporaries();
     // 5. Every module's start values (the options, the table, the score, the search, the pointer and
     // the window state that steps 8, 10, 12, 13, 15 and 17 give); the pointer kind; the toolbar's
     // buttons at their places.
@@ -152,8 +157,8 @@ bool FormCreate() {
     // 16. The pile spots for the drawing mode the settings gave, and the pack's sprites on the stock.
     setPilePositions();
     buildTable();
-    // 18. The game in progress at the last exit.
-    if (plat::sys::fileExists(dataFolder + "sol.gam")) restoreSavedGame();
+    // 18. The game in progress at the last exit, when there is one.
+    restoreSavedGame();
     // 19. The game's name in the title bar.
     resetGameTitle();
     // 20. Ready for the player.

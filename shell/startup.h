@@ -20,8 +20,14 @@ extern plat::Timer Timer2;  // the game clock
 // Builds the data folder path (documents folder + "Quennel/Solitaire/"), creating the folders when
 // missing; false only when the documents folder cannot be found.
 bool lookupDataFolder();
+// The data folder's place is unknown: no home folder, in the environment or the user database.
+inline constexpr const char* UNKNOWN_HOME_TEXT =
+        "Your home folder is unknown, so the game has nowhere to keep its files.\n"
+    "Set HOME to your home folder and start the game again.";
 // An error box with a single OK button.
 void errorBox(const std::string& text);
+// A confirmation box with Yes and No; true for Yes.
+bool confirm(const std::string& text);
 std::string windowsName();
 // Runs the start-up steps; false when a check ended the program (exitStatus tells how).
 bool FormCreate();

@@ -1,27 +1,59 @@
 #include "shell/stored_file.h"
 
+#include <cstdio>
+#include <set>
+
 #include "platform/file_io.h"
 #include "shell/startup.h"
 
 namespace {
 // Every file the game keeps in its data folder.
 constexpr const char* STORED_FILES[] = {"sol.ini", "sol.dat", "sol.gam", "solr.dat", "ratings.txt"};
+
+// Files that exist but could not be read in this run: writing over them would replace what the
+// player has (years of statistics) with fresh start values.
+std::set<std::string> keptFiles;
+bool failuresOnStderr = false;
+
+void tellFailure(const std::string& text) {
+    if (failuresOnStderr)
+        std::fprintf(stderr, "%s: %s\n", APPLICATION_TITLE, text.c_str());
+    else
+        errorBox(text);
+}
 }  // namespace
 
 std::string storedFilePath(const std::string& name) { return dataFolder + name; }
 
 std::optional<std::vector<uint8_t>> readStoredFile(const std::string& name, size_t maxBytes) {
-    return plat::readFileBounded(storedFilePath(name), maxBytes);
+    const std::string path = storedFilePath(name);
+    plat::FileRead read = plat::readFileBounded(path, maxBytes);
+    if (read.status == plat::FileRead::Status::Failed && keptFiles.insert(name).second)
+        tellFailure("Cannot read " + path + ": " + plat::systemErrorText(read.error) +
+                    "\nThe game leaves this file as it is until it is started again.");
+    if (!read) return std::nullopt;
+    return std::move(read.bytes);
 }
 
+bool storedFileKept(const std::string& name) { return keptFiles.contains(name); }
+
 bool writeStoredFile(const std::string& name, const void* data, size_t size) {
+    if (storedFileKept(name)) return true;  // the player was told at the failed read
     const std::string path = storedFilePath(name);
     const int err = plat::writeFileAtomically(path, data, size);
     if (err == 0) return true;
-    errorBox("Cannot write " + path + ": " + plat::systemErrorText(err));
+    tellFailure("Cannot write " + path + ": " + plat::systemErrorText(err));
     return false;
 }
 
 void removeLeftoverTemporaries() {
     for (const char* name : STORED_FILES) plat::removeLeftoverTemporaries(storedFilePath(name));
+}
+
+WriteFailuresOnStderr::WriteFailuresOnStderr() : before_(failuresOnStderr) { failuresOnStderr = true; }
+WriteFailuresOnStderr::~WriteFailuresOnStderr() { failuresOnStderr = before_; }
+
+void resetStoredFileState() {
+    keptFiles.clear();
+    failuresOnStderr = false;
 }

@@ -1,4 +1,4 @@
-// A signal handler may do almost nothing: it writes one byte into a pipe. A watcher thread reads the
+// A signal handler may do almost nothing: it notes the signal and writes one byte into a pipe. A watcher thread reads the
 // pipe and pushes SDL_QUIT, which the event loop hands to the main window as its close request (and
 // which wakes the loop wherever it sleeps).
 #include "platform/signals.h"
@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -19,9 +20,13 @@ namespace plat {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+// Set before the close request is on its way, so the request finds it.
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void onSignal(int) {
     const int saved = errno;
+    signalled.store(true);
     const char byte = 1;
     // Non-blocking: with the pipe full, a close request is already on its way.
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
@@ -64,5 +69,7 @@ void closeOnTerminationSignals() {
         for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
     });
 }
+
+bool takeTerminationSignal() { return signalled.exchange(false); }
 
 }  // namespace plat

@@ -10,8 +10,11 @@
 #include <random>
 
 #include "app_harness.h"
+#include "controls/commands.h"
+#include "controls/settings_panel.h"
 #include "engine/scoring.h"
 #include "shell/file_formats.h"
+#include "shell/game_timer.h"
 #include "shell/settings_file.h"
 #include "shell/shutdown.h"
 #include "shell/stats_file.h"
@@ -270,9 +273,10 @@ TEST_F(FilesTest, AFailedWriteKeepsTheProgramRunning) {
         plat::clearShownMessageBoxes();
         TForm1->injectChar('X');
         run(20);
-        EXPECT_FALSE(plat::quitRequested());
-        ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+        EXPECT_FALSE(plat::quitRequested());  // "Exit without saving?" answered No
+        ASSERT_EQ(plat::shownMessageBoxes().size(), 2u);
         EXPECT_NE(plat::shownMessageBoxes()[0].text.find(std::strerror(EISDIR)), std::string::npos);
+        EXPECT_EQ(plat::shownMessageBoxes()[1].text, "Exit without saving?");
         EXPECT_EQ(busy, 0);
         EXPECT_TRUE(Timer2.enabled());
         // Once the file can be written, the exit goes through.
@@ -374,6 +378,264 @@ TEST_F(FilesTest, FilesOfRandomBytesStillGiveAPlayableGame) {
         }
         appStop();
         started = false;
+    }
+}
+
+// ---- Files the game did not write, and files it cannot read ----
+
+// Start-up clears what a crashed write left (hidden, marked temporaries) and nothing of the
+// player's, and only once the player has chosen to play: a No to a screen question touches no file.
+TEST_F(FilesTest, StartUpRemovesOnlyItsOwnTemporariesOnceThePlayerGoesOn) {
+    const char* temporaries[] = {".sol.dat.tmp-a1B2c3", ".sol.ini.tmp-ZZ9zz9", ".sol.gam.tmp-000000",
+                                 ".solr.dat.tmp-Qw3rty"};
+    const char* players[] = {"sol.dat.backup", "sol.gam.backup", "sol.dat.202406", "sol.ini.000000", "sol.ini.a1B2c3"};
+    for (plat::Answer answer : {plat::Answer::No, plat::Answer::Yes}) {
+        SCOPED_TRACE(answer == plat::Answer::Yes ? "Yes" : "No");
+        for (const char* name : temporaries) put(name, std::string("half"));
+        for (const char* name : players) put(name, std::string("mine"));
+        plat::sys::overrideLogicalDpi(120);
+        plat::pushMessageBoxAnswer(answer);
+        const int status = start();
+        EXPECT_EQ(status, answer == plat::Answer::Yes ? -1 : 0);
+        for (const char* name : temporaries) EXPECT_EQ(exists(name), answer == plat::Answer::No) << name;
+        for (const char* name : players) EXPECT_EQ(contents(name), std::vector<uint8_t>({'m', 'i', 'n', 'e'})) << name;
+        if (started) appStop();
+        started = false;
+    }
+}
+
+// A stored file that exists but cannot be opened (here a link to itself, which even root cannot
+// open; without root, a file without read permission does the same) is the player's all the same:
+// the player is told once, with the system's text and the path, and the game leaves it alone.
+TEST_F(FilesTest, AStoredFileThatCannotBeReadIsToldOnceAndLeftAlone) {
+    for (const char* name : {"sol.ini", "sol.dat", "sol.gam"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path(name));
+        std::filesystem::create_symlink(path(name), path(name));
+        plat::clearShownMessageBoxes();
+        startPlaying();
+        ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
+        const std::string told = plat::shownMessageBoxes()[0].text;
+        EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
+        EXPECT_NE(told.find(path(name)), std::string::npos) << told;
+        EXPECT_NE(told.find(std::strerror(ELOOP)), std::string::npos) << told;
+        // The writes of this run pass it by, silently: the settings, the statistics, the exit.
+        newGame();
+        EXPECT_TRUE(writeSettings());
+        EXPECT_TRUE(salvaredat());
+        TForm1->injectChar('X');
+        run(20);
+        EXPECT_TRUE(consumeQuit());
+        EXPECT_EQ(plat::shownMessageBoxes().size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_symlink(path(name))) << "written over or removed";
+        // The other files were written as ever.
+        for (const char* other : {"sol.dat", "sol.gam"})
+            if (std::string(other) != name) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(path(other))) << other;
+            }
+        appStop();
+        started = false;
+        std::filesystem::remove(path(name));
+        std::filesystem::remove(path("sol.gam"));
+    }
+}
+
+// A FIFO (or a link to one) named like a stored file is not read: start-up and Game replay go on at
+// once (with no writer, a blocking open would wait for ever), as if the file were absent.
+TEST_F(FilesTest, FilesThatAreNotRegularFilesAreNotReadAndBlockNothing) {
+    ::alarm(60);  // a hang fails the test
+    struct Case {
+        const char* name;
+        bool viaLink;
+    } cases[] = {{"sol.ini", false}, {"sol.dat", false}, {"sol.gam", false}, {"solr.dat", false},
+                 {"sol.ini", true},  {"sol.dat", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.viaLink ? " as a link" : ""));
+        const std::string fifo = c.viaLink ? folder + "fifo" : path(c.name);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+        if (c.viaLink) std::filesystem::create_symlink(fifo, path(c.name));
+        plat::clearShownMessageBoxes();
+        startPlaying();
+        EXPECT_TRUE(plat::shownMessageBoxes().empty());
+        EXPECT_EQ(drawOne, 0);
+        EXPECT_EQ(modeStatistics[KLONDIKE_DRAW_THREE].games, 0);
+        EXPECT_EQ(gameInProgress, 0);
+        newGame();
+        if (std::string(c.name) == "solr.dat") {
+            // The deal just written replaced it; a FIFO put back in its place is not replayed.
+            std::filesystem::remove(path(c.name));
+            ASSERT_EQ(::mkfifo(path(c.name).c_str(), 0644), 0);
+            Image40MouseUp();
+            settle();
+            EXPECT_EQ(gameInProgress, 1);
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "a FIFO that was never read was removed";
+        appStop();
+        started = false;
+        for (const char* name : {"sol.ini", "sol.dat", "sol.gam", "solr.dat", "fifo"}) std::filesystem::remove(path(name));
+    }
+    ::alarm(0);
+}
+
+// ---- A way out when the files cannot be written ----
+
+// After the error box of a failed save the player is asked whether to exit without saving, however
+// the exit was asked for: Yes ends the program, No keeps the game running.
+TEST_F(FilesTest, AFailedSaveAtExitAsksWhetherToExitWithoutSaving) {
+    struct Case {
+        const char* way;
+        void (*ask)();
+    } ways[] = {
+        {"X key", [] { TForm1->injectChar('X'); }},
+        {"Exit button", [] { Image78MouseUp(); }},
+        {"window's close", [] { TForm1->injectCloseRequest(); }},
+    };
+    for (const Case& way : ways) {
+        for (plat::Answer answer : {plat::Answer::No, plat::Answer::Yes}) {
+            SCOPED_TRACE(std::string(way.way) + (answer == plat::Answer::Yes ? ", Yes" : ", No"));
+            startPlaying();
+            newGame();
+            std::filesystem::create_directories(path("sol.dat") + std::string("/x"));  // the folder stays unwritable for it
+            plat::clearShownMessageBoxes();
+            plat::pushMessageBoxAnswer(plat::Answer::Ok);
+            plat::pushMessageBoxAnswer(answer);
+            way.ask();
+            run(20);
+            ASSERT_EQ(plat::shownMessageBoxes().size(), 2u);
+            EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
+            EXPECT_EQ(plat::shownMessageBoxes()[1].text, "Exit without saving?");
+            EXPECT_EQ(plat::shownMessageBoxes()[1].kind, plat::BoxKind::Confirmation);
+            EXPECT_EQ(plat::shownMessageBoxes()[1].buttons, plat::BoxButtons::YesNo);
+            EXPECT_EQ(plat::quitRequested(), answer == plat::Answer::Yes);
+            EXPECT_FALSE(exists("sol.gam")) << "the exit stops at the first file that fails";
+            if (answer == plat::Answer::Yes) {
+                EXPECT_EQ(plat::runEventLoop(), 0);
+            } else {
+                EXPECT_EQ(busy, 0);
+                EXPECT_EQ(gameInProgress, 1);
+            }
+            appStop();
+            started = false;
+            std::filesystem::remove_all(path("sol.dat"));
+        }
+    }
+}
+
+// A logout's signal cannot wait for an answer: the files are tried once, what fails goes to stderr
+// with no box, and the program ends (status 1: not everything was saved).
+TEST_F(FilesTest, ATerminationSignalTriesTheSaveOnceAndEnds) {
+    startPlaying();
+    newGame();
+    std::filesystem::create_directories(path("sol.dat") + std::string("/x"));
+    plat::clearShownMessageBoxes();
+    testing::internal::CaptureStderr();
+    signalAndWait(SIGTERM);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(plat::quitRequested());
+    EXPECT_TRUE(plat::shownMessageBoxes().empty());
+    EXPECT_NE(told.find(path("sol.dat")), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(EISDIR)), std::string::npos) << told;
+    EXPECT_EQ(plat::runEventLoop(), 1);
+    // A close request by the window manager afterwards is the player's again, and may ask.
+    appStop();
+    started = false;
+    startPlaying();
+    newGame();
+    plat::clearShownMessageBoxes();
+    TForm1->injectCloseRequest();
+    run(20);
+    EXPECT_EQ(plat::shownMessageBoxes().size(), 2u);
+    EXPECT_FALSE(plat::quitRequested());
+}
+
+// Apply with another drawing mode deals a game in that mode, then writes "sol.ini". When that write
+// failed, the exit writes the settings again before the game, so the game comes back in its mode.
+TEST_F(FilesTest, ASettingsWriteThatFailedIsMadeGoodAtExitBeforeTheGame) {
+    startPlaying();
+    newGame();
+    ASSERT_EQ(drawOne, 0);
+    std::filesystem::create_directories(path("sol.ini") + std::string("/x"));
+    plat::clearShownMessageBoxes();
+    Image49MouseUp();
+    run(20);
+    nextDrawOne = 1;  // the Draw One check picture's choice
+    Image67MouseUp();
+    settle();
+    autoplay = 0;
+    ASSERT_EQ(drawOne, 1);
+    ASSERT_EQ(gameInProgress, 1);
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 1u) << "the failed write was told";
+    EXPECT_TRUE(settingsWritePending());
+
+    // Still unwritable: the exit stops before the game is written under a file of the old mode.
+    plat::clearShownMessageBoxes();
+    TForm1->injectChar('X');
+    run(20);
+    EXPECT_FALSE(plat::quitRequested());
+    ASSERT_EQ(plat::shownMessageBoxes().size(), 2u);
+    EXPECT_NE(plat::shownMessageBoxes()[0].text.find(path("sol.ini")), std::string::npos);
+    EXPECT_FALSE(exists("sol.gam"));
+
+    std::filesystem::remove_all(path("sol.ini"));
+    const Table before = Table::now();
+    TForm1->injectChar('X');
+    run(20);
+    ASSERT_TRUE(plat::quitRequested());
+    EXPECT_EQ(contents("sol.ini")[4], '1') << "draw1";
+    restart();
+    EXPECT_EQ(drawOne, 1);
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(0, std::memcmp(before.counts, pileCount, sizeof pileCount));
+}
+
+TEST_F(FilesTest, AnExitDoesNotRewriteSettingsThatWereWritten) {
+    startPlaying();
+    ASSERT_TRUE(writeSettings());
+    std::filesystem::remove(path("sol.ini"));
+    TForm1->injectChar('X');
+    run(20);
+    ASSERT_TRUE(plat::quitRequested());
+    EXPECT_FALSE(exists("sol.ini"));
+}
+
+// ---- Counters at the top of their range ----
+
+// A hand-edited "sol.dat" with matching check words may hold counters at the int32 limit; the next
+// game counted stops there (as the score does) instead of wrapping to a negative count.
+TEST_F(FilesTest, StatisticsCountersStopAtTheirLimit) {
+    struct Case {
+        const char* how;
+        void (*count)();
+        bool winCounted;
+    } cases[] = {
+        {"an abandoned game", [] { Image37MouseUp(); }, false},
+        {"a win", [] { winSequence(); }, true},
+        {"the clock guard", [] { clockGuard(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ModeStatistics m[4] = {START_STATISTICS, {100, 300, INT32_MAX, INT32_MAX}, START_STATISTICS,
+                               START_STATISTICS};
+        put("sol.dat", encodeStatistics(m));
+        startPlaying();
+        ASSERT_EQ(modeStatistics[KLONDIKE_DRAW_THREE].games, INT32_MAX);
+        newGame();
+        plat::clearShownMessageBoxes();
+        c.count();
+        settle();
+        EXPECT_EQ(modeStatistics[KLONDIKE_DRAW_THREE].games, INT32_MAX);
+        EXPECT_EQ(modeStatistics[KLONDIKE_DRAW_THREE].wins, INT32_MAX);
+        // Stored with a matching check word: read back as it is.
+        ModeStatistics back[4] = {START_STATISTICS, START_STATISTICS, START_STATISTICS, START_STATISTICS};
+        const std::vector<uint8_t> bytes = contents("sol.dat");
+        decodeStatistics(bytes.data(), bytes.size(), back);
+        EXPECT_EQ(back[KLONDIKE_DRAW_THREE].games, INT32_MAX);
+        EXPECT_EQ(back[KLONDIKE_DRAW_THREE].wins, INT32_MAX);
+        EXPECT_EQ(back[KLONDIKE_DRAW_THREE].bestScore, c.winCounted ? modeStatistics[KLONDIKE_DRAW_THREE].bestScore : 100);
+        consumeQuit();
+        appStop();
+        started = false;
+        std::filesystem::remove(path("sol.dat"));
     }
 }
 

@@ -240,12 +240,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 {VIDEO, DPI}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With no home folder the game has no data folder: it says so, and what to set, in the box and on
+// stderr (where a player starting it from a terminal looks).
 TEST_F(AppTest, UnknownHomeEndsWithTheErrorAndTouchesNothing) {
     plat::sys::overrideDocumentsFolder(std::nullopt);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(start(), 1);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
     ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
-    EXPECT_EQ(plat::shownMessageBoxes()[0].text, "Please run the game under Windows XP, Vista, 7 or 8!");
+    const std::string boxText = plat::shownMessageBoxes()[0].text;
     EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
+    for (const std::string& told : {boxText, stderrText}) {
+        EXPECT_NE(told.find("home folder is unknown"), std::string::npos) << told;
+        EXPECT_NE(told.find("Set HOME"), std::string::npos) << told;
+        EXPECT_EQ(told.find("Windows"), std::string::npos) << told;
+    }
     EXPECT_FALSE(std::filesystem::exists(documents));
 }
 

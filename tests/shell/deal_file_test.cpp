@@ -1,4 +1,7 @@
 // The deal file: what is stored, what is trusted when read back, and a write that fails.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -159,5 +162,52 @@ TEST_F(GameTest, AnUnwritableDealFileIsReportedAndTheGameIsStillDealt) {
         EXPECT_NE(placesOfFaces(), oldDeal);
         EXPECT_EQ(busy, 0);
         expectConsistentTable();
+    }
+}
+
+// When the folder refuses both the write and the removal of an older deal, that deal file is
+// emptied so no replay deals it; a link in its place is not followed, so the file it points to
+// (the player's, anywhere) keeps its contents. Folder permissions bind only without root's
+// privileges: a child gives them up to play the player.
+TEST_F(GameTest, AStaleDealFileInAFolderThatRefusesRemovalIsEmptiedButNeverThroughALink) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool viaLink;
+    } cases[] = {{"the deal file itself", false}, {"a link to another file", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path elsewhere = folder.string() + "-elsewhere";
+        writeBytes(elsewhere.string(), dealFileOf(reversedPack()));
+        // Files the player (the child) may write: only the folder refuses.
+        fs::permissions(elsewhere, fs::perms(0666));
+        if (k.viaLink) {
+            fs::create_symlink(elsewhere, dealFilePath());
+        } else {
+            writeBytes(dealFilePath(), dealFileOf(reversedPack()));
+            fs::permissions(dealFilePath(), fs::perms(0666));
+        }
+        fs::permissions(folder, fs::perms(0555));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+            ::_exit(writeDealFile() ? 3 : 0);  // the write must fail, or the case proves nothing
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        EXPECT_EQ(readBytes(elsewhere.string()), dealFileOf(reversedPack())) << "the file elsewhere changed";
+        if (k.viaLink)
+            EXPECT_TRUE(fs::is_symlink(dealFilePath()));
+        else
+            EXPECT_EQ(fs::file_size(dealFilePath()), 0u) << "the stale deal is emptied";
+        fs::remove(elsewhere);
     }
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/settings_file.h"
+#include "shell/stored_file.h"
 #include "tests/common/deal_helpers.h"
 #include "tests/common/game_fixture.h"
 #include "view/animation.h"
@@ -93,6 +95,22 @@ TEST_F(GameTest, ResetAllModulesGivesEveryModuleItsStartValues) {
              EXPECT_EQ(openingTicks, 0);
              EXPECT_FALSE(Timer2.enabled());
          }},
+        {"stored files",
+         [this] {
+             std::filesystem::create_symlink(folder / "sol.dat", folder / "sol.dat");  // cannot be opened
+             readStoredFile("sol.dat", 80);
+             EXPECT_TRUE(storedFileKept("sol.dat"));
+             std::filesystem::remove(folder / "sol.dat");
+         },
+         [] { EXPECT_FALSE(storedFileKept("sol.dat")); }},
+        {"settings file",
+         [this] {
+             std::filesystem::create_directories(folder / "sol.ini" / "inside");
+             EXPECT_FALSE(writeSettings());
+             EXPECT_TRUE(settingsWritePending());
+             std::filesystem::remove_all(folder / "sol.ini");
+         },
+         [] { EXPECT_FALSE(settingsWritePending()); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.module);
