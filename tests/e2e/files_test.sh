@@ -82,4 +82,60 @@ for size in 80 1123 5000; do
   exit_key
   ended "exit with random files of $size bytes"
 done
+# Things that are not regular files under the stored files' names: a FIFO, and links to one. No
+# writer ever opens them, so a blocking open would hold the start (or Replay) for ever.
+rm -f "$DATA"/sol.ini "$DATA"/sol.dat "$DATA"/sol.gam "$DATA"/solr.dat
+mkfifo "$DATA/sol.ini" "$WORK/fifo"
+ln -s "$WORK/fifo" "$DATA/sol.dat"
+ln -s "$WORK/fifo" "$DATA/sol.gam"
+open_game
+shot fifo-start
+xdotool key --window "$win" Return
+sleep 4.5
+ln -sf "$WORK/fifo" "$DATA/solr.dat"  # the deal just stored, replaced by a link to the FIFO
+xdotool key --window "$win" y
+sleep 4.5
+shot fifo-replay
+kill -0 "$GAME" 2>/dev/null || fail "the game ended at Replay with a FIFO for the deal"
+exit_key
+ended "exit with FIFOs for the stored files"
+[ -p "$DATA/sol.ini" ] || fail "the FIFO named sol.ini was replaced or removed"
+[ -p "$WORK/fifo" ] || fail "the FIFO behind the links was replaced or removed"
+rm -f "$DATA"/sol.ini "$DATA"/sol.dat "$DATA"/sol.gam "$DATA"/solr.dat
+
+# A statistics file the player may not read (a mistaken chmod, a file of another user's): the player
+# is told in a box, and the file is not written over in this run. Folder and file permissions bind
+# only without root's privileges, so as root the game runs as nobody, in a home of nobody's.
+PLAYER_HOME="$WORK/player"
+PDATA="$PLAYER_HOME/Documents/Quennel/Solitaire"
+mkdir -p "$PDATA" "$PLAYER_HOME/run"
+head -c 80 /dev/urandom >"$PDATA/sol.dat"
+cp "$PDATA/sol.dat" "$WORK/sol.dat.before"
+chmod 000 "$PDATA/sol.dat"
+chmod 700 "$PLAYER_HOME/run"
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  chmod 755 "$WORK"
+  chown -R 65534:65534 "$PLAYER_HOME"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+HOME="$PLAYER_HOME" XDG_RUNTIME_DIR="$PLAYER_HOME/run" XDG_CONFIG_HOME="$PLAYER_HOME/.config" \
+  "${as_player[@]}" "$BIN" >"$WORK/game.log" 2>&1 &
+GAME=$!
+PIDS+=("$GAME")
+box=$(game_window) || { cat "$WORK/game.log" >&2; fail "no box about the unreadable sol.dat"; }
+read -r bw bh _ _ < <(geometry "$box")
+[ "$bw" != 600 ] && [ "$bw" != 1024 ] || fail "the game showed its window, not a box, for an unreadable sol.dat"
+shot unreadable-box
+# The box has the keyboard (the id found may be a helper window of its own, gone by now).
+xdotool key Return
+win=$(game_window) || fail "no game window after the box"
+wait_playing "$win" || fail "no playing window after the box"
+xdotool key --window "$win" Return
+sleep 4.5
+exit_key
+ended "exit with an unreadable sol.dat"
+chmod 600 "$PDATA/sol.dat"
+cmp -s "$PDATA/sol.dat" "$WORK/sol.dat.before" || fail "the unreadable sol.dat was written over"
+[ -e "$PDATA/sol.gam" ] || fail "the game in progress was not saved beside the unreadable sol.dat"
 echo "PASS files (screenshots in $OUT)"
