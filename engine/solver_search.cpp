@@ -379,10 +379,8 @@ struct StateSearch::Impl {
     }
 
     // Loads stored state i into the piles.
-    void load(uint32_t i) { loadKey(keyAt(i)); }
-
-    void loadKey(const Key& key) {
-        cur = key;
+    void load(uint32_t i) {
+        cur = keyAt(i);
         uint8_t above[NODES] = {};
         // The piles' bottom cards go to the foundations and the columns in the order of their card
         // numbers, so a key always loads into the same piles.

@@ -127,8 +127,8 @@ TEST(SolverEquivalence, FastSearchMatchesTheReferenceOnTheCorpus) {
 // after the same states, level for level, for every reordering tried.
 TEST(SolverEquivalence, ReorderedColumnsAndFoundationsSearchTheSame) {
     CorpusOptions options = corpusOptions();
-    options.deals = DEALS / 4;
-    options.autoPlayDeals = AUTOPLAY_DEALS / 4;
+    options.deals = 12;  // as many in every build: enough searches of each kind below
+    options.autoPlayDeals = 8;
     std::mt19937 random(23);
     StateSearch search(size_t(8) << 20);
     int compared = 0, stuck = 0, reached = 0, large = 0;
