@@ -25,12 +25,15 @@
 namespace {
 
 // The reference is run on every REFERENCE_STRIDE-th position, then, while REFERENCE_BUDGET seconds
-// last, on the positions whose search stores at least LARGE states. Not where the fast search
-// stored more than REFERENCE_CAP: the reference stores about 40,000 states in 2.3 s and slows with
-// the square of the count, so those cannot complete within the limit and would take minutes each
-// to find out.
+// last, on the positions whose fast search stores at least LARGE_FAST states (the fast search stores
+// one state for every order of the columns and foundations, some ten to twenty times fewer than the
+// reference; LARGE_FAST is about where the reference stores LARGE). The reference stops after
+// REFERENCE_CAP states: it stores about 40,000 states in 2.3 s and slows with the square of the
+// count, so larger searches cannot complete within the limit and would take minutes each to find
+// out. Not where the fast search found no verdict.
 constexpr int REFERENCE_STRIDE = 4;
 constexpr uint64_t LARGE = 20000;
+constexpr uint64_t LARGE_FAST = 1500;
 constexpr uint64_t REFERENCE_CAP = 80000;
 double referenceBudget = 200;
 
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     std::vector<Run> fast(n), ref(n);
     std::vector<bool> refRun(n, false);
     StateSearch search;
-    size_t peak = 0;
+    size_t peak = 0, dived = 0;
     for (size_t i = 0; i < n; ++i) {
         const CorpusPosition& p = corpus[i];
         const double t0 = now();
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
         fast[i].end = search.stats().end;
         fast[i].done = complete(fast[i].end);
         fast[i].states = search.stats().statesStored;
+        dived += search.stats().foundByDive;
         peak = std::max(peak, search.stats().peakBytes);
     }
     search.clear();
@@ -85,20 +89,20 @@ int main(int argc, char** argv) {
     auto runReference = [&](size_t i) {
         const CorpusPosition& p = corpus[i];
         const double t0 = now();
-        const ReferenceResult r = referenceSearch(p.copy, p.goal, p.limitSeconds());
+        const ReferenceResult r = referenceSearch(p.copy, p.goal, p.limitSeconds(), REFERENCE_CAP);
         ref[i].seconds = now() - t0;
         ref[i].end = r.end;
         ref[i].done = r.finished();
         ref[i].states = r.statesStored;
         refRun[i] = true;
     };
-    auto withinCap = [&](size_t i) { return fast[i].done && fast[i].states <= REFERENCE_CAP; };
+    auto withinCap = [&](size_t i) { return fast[i].done; };
     for (size_t i = 0; i < n; i += REFERENCE_STRIDE) {
         if (withinCap(i)) runReference(i);
         else ++refSkipped;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (refRun[i] || fast[i].states < LARGE || !withinCap(i)) continue;
+        if (refRun[i] || fast[i].states < LARGE_FAST || !withinCap(i)) continue;
         if (now() - refStarted < referenceBudget) runReference(i);
         else ++largeLeft;
     }
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
         ++both;
         bothFast += fast[i].seconds;
         bothRef += ref[i].seconds;
-        if (fast[i].states >= LARGE) {
+        if (ref[i].states >= LARGE) {
             ++bigBoth;
             bigFast += fast[i].seconds;
             bigRef += ref[i].seconds;
@@ -151,11 +155,12 @@ int main(int argc, char** argv) {
     std::printf("completed within the limit (6.88 s waste card, 6.77 s endgame):\n");
     std::printf("  fast:      %zu of %zu (%.2f%%); memory bound %zu, time limit %zu\n", fastDone, n,
                 100.0 * double(fastDone) / double(n), fastMemory, fastTime);
-    std::printf("  reference: %zu of %zu, every %dth position (%zu of them not run: the fast search stored over\n"
-                "             %llu states or found no verdict, far past what the reference does within the limit)\n",
+    std::printf("             %zu endgames won by the dive, before any level\n", dived);
+    std::printf("  reference: %zu of %zu, every %dth position (%zu of them not run: the fast search found no\n"
+                "             verdict; the reference stops after %llu states, far past what it does within the limit)\n",
                 sampleDone, sampleTotal, REFERENCE_STRIDE, refSkipped, (unsigned long long)REFERENCE_CAP);
-    std::printf("             %zu of %zu run in all, adding searches of %llu..%llu states (%zu left for time)\n",
-                refDone, refRuns, (unsigned long long)LARGE, (unsigned long long)REFERENCE_CAP, largeLeft);
+    std::printf("             %zu of %zu run in all, adding searches of %llu+ fast states (%zu left for time)\n",
+                refDone, refRuns, (unsigned long long)LARGE_FAST, largeLeft);
     std::printf("time to verdict (completed searches):\n");
     printTimes("fast, all positions", fastTimes);
     printTimes("fast, where the reference completed", fastOnRefTimes);

@@ -24,9 +24,14 @@ SearchCopy copyOfTable() {
 
 namespace {
 
-// What a card can lie on: another card (1..52) or the bottom of pile p (4..14), node 49 + p.
+// What a card can lie on: another card (1..52), the bottom of a foundation or the bottom of a
+// column. Which foundation or which column is not said: the goals and the moves do not depend on
+// it, so positions that differ only in the order of their columns, or of their foundations, have
+// the same key and are stored once.
 constexpr int NODES = 64;
-constexpr int bottomNode(int p) { return 49 + p; }
+constexpr int FOUNDATION_BOTTOM = 53;
+constexpr int COLUMN_BOTTOM = 54;
+int bottomNode(int p) { return isFoundation(p) ? FOUNDATION_BOTTOM : COLUMN_BOTTOM; }
 
 struct Key {
     uint64_t w[2];
@@ -300,6 +305,9 @@ struct StateSearch::Impl {
                 originalBelow[x] = uint8_t(i == 1 ? bottomNode(p) : copy.piles[p][i - 1]);
                 members[memberCount++] = uint8_t(x);
             }
+        // By card number, not by pile: a position and any reordering of its columns or foundations
+        // then give the same choices, the same keys and the same search, state for state.
+        std::sort(members, members + memberCount);
 
         // A face-down column card never moves on its own (every move starts from a face-up card),
         // so it keeps lying on what it lies on now.
@@ -322,15 +330,12 @@ struct StateSearch::Impl {
                 if (rank[y] == rank[x] + 1 && otherColour(suit[x], suit[y])) addChoice(x, y);
                 if (rank[y] + 1 == rank[x] && suit[y] == suit[x]) addChoice(x, y);
             }
-            if (rank[x] == 13)
-                for (int c = COLUMN_1; c <= COLUMN_7; ++c) addChoice(x, bottomNode(c));
-            if (rank[x] == 1)
-                for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f) addChoice(x, bottomNode(f));
+            if (rank[x] == 13) addChoice(x, COLUMN_BOTTOM);
+            if (rank[x] == 1) addChoice(x, FOUNDATION_BOTTOM);
         }
 
         // Key fields, widest first so they pack into two words without straddling. With distinct
-        // faces a king has at most 9 choices (4 bits), an ace 7 (3 bits), any other card 4 (2 bits):
-        // at most 116 bits in all.
+        // faces no card has more than 4 choices (a king 3): at most 104 bits in all.
         uint8_t order[53];
         std::memcpy(order, members, size_t(memberCount));
         auto width = [&](int x) {
@@ -377,16 +382,22 @@ struct StateSearch::Impl {
     void load(uint32_t i) {
         cur = keyAt(i);
         uint8_t above[NODES] = {};
+        // The piles' bottom cards go to the foundations and the columns in the order of their card
+        // numbers, so a key always loads into the same piles.
+        uint8_t bottom[PILE_COUNT] = {};
+        int nextFoundation = FOUNDATION_1, nextColumn = COLUMN_1;
         for (int k = 0; k < memberCount; ++k) {
             const int x = members[k];
             const int b = choice[x][(cur.w[word[x]] >> shift[x]) & mask[x]];
             below[x] = uint8_t(b);
-            above[b] = uint8_t(x);
+            if (b == FOUNDATION_BOTTOM) bottom[nextFoundation++] = uint8_t(x);
+            else if (b == COLUMN_BOTTOM) bottom[nextColumn++] = uint8_t(x);
+            else above[b] = uint8_t(x);
         }
         onFoundations = 0;
         for (int p = FOUNDATION_1; p <= COLUMN_7; ++p) {
             int n = 0;
-            for (int node = above[bottomNode(p)]; node != 0; node = above[node]) {
+            for (int node = bottom[p]; node != 0; node = above[node]) {
                 pile[p][++n] = uint8_t(node);
                 pos[node] = uint8_t(n);
                 where[node] = uint8_t(p);
@@ -492,30 +503,76 @@ struct StateSearch::Impl {
         return Step::Go;
     }
 
+    // The dive: depth first from the starting position, always down the first new position in the
+    // order of generation, so that cards go to the foundations before anything else. A won endgame
+    // usually lies many levels deep, past millions of states of the level search, yet is found in a
+    // few hundred steps this way. It answers only "goal reached", along a path of real moves, so it
+    // never changes a verdict; when its budget or the store runs out, the level search decides. The
+    // positions it went down are kept in the store, which the level search then starts afresh.
+    static constexpr int DIVE_STEPS = 1 << 16;
+    struct DiveFrame {
+        uint32_t state;
+        int next;  // the first of its moves not yet tried
+    };
+    Batch diveBatch;
+
+    Step dive(plat::Worker* worker) {
+        std::vector<DiveFrame> path;
+        path.reserve(64);
+        path.push_back({0, 0});
+        for (int step = 0; step < DIVE_STEPS && !path.empty(); ++step) {
+            if (worker && !worker->checkpoint()) return Step::Stopped;
+            load(path.back().state);
+            out = &diveBatch;
+            out->size = 0;
+            if (generate() == Step::Goal) return Step::Goal;
+            int i = path.back().next;
+            for (; i < out->size; ++i) {
+                const Put r = put(out->keys[i]);
+                if (r == Put::Stopped) return Step::Stopped;
+                if (r == Put::Full) return Step::Go;
+                if (r == Put::Added) break;
+            }
+            if (i == out->size) {
+                path.pop_back();  // every move of this position tried
+                continue;
+            }
+            path.back().next = i + 1;
+            path.push_back({stored - 1, 0});
+        }
+        return Step::Go;
+    }
+
     Step generate() {
         Step r;
-        // Column to foundation, columns left to right, foundations in order. Only an ace can fit
-        // more than one foundation (every empty one); any other card fits only where its suit's
-        // card one rank lower lies on top.
+        // Empty piles all give the same key, so a card goes to the first empty one only: the moves
+        // to the others would find a stored state.
+        int emptyFoundation = NONE, emptyColumn = NONE;
+        for (int f = FOUNDATION_4; f >= FOUNDATION_1; --f)
+            if (count[f] == 0) emptyFoundation = f;
+        for (int c = COLUMN_7; c >= COLUMN_1; --c)
+            if (count[c] == 0) emptyColumn = c;
+        // Column to foundation, columns left to right. An ace goes to an empty foundation, any
+        // other card only where its suit's card one rank lower lies on top.
         for (int c = COLUMN_1; c <= COLUMN_7; ++c) {
             if (count[c] == 0) continue;
             const int x = pile[c][count[c]];
             if (faceDown[x]) continue;
             if (rank[x] == 1) {
-                for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f)
-                    if (count[f] == 0 && (r = move(c, count[c], f, bottomNode(f))) != Step::Go) return r;
+                if (emptyFoundation != NONE &&
+                    (r = move(c, count[c], emptyFoundation, FOUNDATION_BOTTOM)) != Step::Go)
+                    return r;
             } else if (const int y = predecessor[x]; y && isFoundation(where[y]) && pos[y] == count[where[y]]) {
                 if ((r = move(c, count[c], where[y], y)) != Step::Go) return r;
             }
         }
-        // Foundation to column, columns left to right: a king to every empty column, any other card
+        // Foundation to column, columns left to right: a king to an empty column, any other card
         // onto the columns whose top is one of its two cards one rank higher of the other colour.
         for (int f = FOUNDATION_1; f <= FOUNDATION_4; ++f) {
             if (count[f] == 0) continue;
             const int x = pile[f][count[f]];
             if (rank[x] == 13) {
-                for (int c = COLUMN_1; c <= COLUMN_7; ++c)
-                    if (count[c] == 0 && (r = move(f, count[f], c, bottomNode(c))) != Step::Go) return r;
+                if (emptyColumn != NONE && (r = move(f, count[f], emptyColumn, COLUMN_BOTTOM)) != Step::Go) return r;
                 continue;
             }
             int to[2], n = 0;
@@ -539,7 +596,8 @@ struct StateSearch::Impl {
         };
         for (int t = COLUMN_1; t <= COLUMN_7; ++t) {
             if (count[t] == 0) {
-                for (int i = 0; i < kingCount; ++i) consider(kings[i], t, true);
+                if (t == emptyColumn)
+                    for (int i = 0; i < kingCount; ++i) consider(kings[i], t, true);
             } else if (const int onto = pile[t][count[t]]; !faceDown[onto]) {
                 for (int i = 0; i < lowerCount[onto]; ++i) consider(lower[onto][i], t, false);
             }
@@ -548,7 +606,7 @@ struct StateSearch::Impl {
             for (int j = i; j > 0 && runs[j] < runs[j - 1]; --j) std::swap(runs[j], runs[j - 1]);
         for (int i = 0; i < n; ++i) {
             const RunMove m = unpackRun(runs[i]);
-            const int onto = count[m.target] ? pile[m.target][count[m.target]] : bottomNode(m.target);
+            const int onto = count[m.target] ? pile[m.target][count[m.target]] : COLUMN_BOTTOM;
             if ((r = move(m.source, m.position, m.target, onto)) != Step::Go) return r;
         }
         return Step::Go;
@@ -614,7 +672,18 @@ int StateSearch::run(const SearchCopy& copy, SearchGoal goal, double limitSecond
             s.stored = 0;
             return finish(SearchEnd::GoalReached);
         }
-        const int64_t t0 = plat::clock::monotonicMs();
+        const int64_t t0 = plat::clock::monotonicMs();  // the dive's time counts against the limit
+        if (goal == SearchGoal::Endgame) {
+            const Impl::Step r = s.dive(worker);
+            if (r == Impl::Step::Stopped) return finish(SearchEnd::Stopped);
+            if (r == Impl::Step::Goal) {
+                stats_.foundByDive = true;
+                s.stored = 0;
+                return finish(SearchEnd::GoalReached);
+            }
+            if (!s.begin()) return finish(SearchEnd::MemoryLimit);
+            if (s.put(Key{}) != Put::Added) return finish(SearchEnd::MemoryLimit);
+        }
         stats_.levelSizes.push_back(1);
 
         uint32_t levelBegin = 0;

@@ -5,11 +5,14 @@
 // state is not stored again; the time limit is tested only between levels.
 //
 // Stored states are kept as 16-byte keys in a hash set. A key says, for every card on the columns
-// and foundations, what it lies on (a card or the bottom of a pile). Any move changes that for one
-// card only, and a card can only ever lie on its original neighbour, on one of the two cards one
-// rank higher of the other colour, on its suit's card one rank lower, or (kings and aces) on the
-// bottom of a column or foundation; numbering those few choices per card fits every position in
-// 128 bits and lets a move be applied to a key in O(1).
+// and foundations, what it lies on: a card, the bottom of some column or the bottom of some
+// foundation. Which column or which foundation is not part of the key: the goal tests and the moves
+// do not care which column holds which pile, so positions that differ only in the order of their
+// columns or of their foundations are one state, which gives the same verdict in far fewer states.
+// Any move changes what one card lies on, and a card can only ever lie on its original neighbour, on
+// one of the two cards one rank higher of the other colour, on its suit's card one rank lower, or
+// (kings and aces) on the bottom of a column or foundation; numbering those few choices per card
+// fits every position in 104 bits and lets a move be applied to a key in O(1).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,15 +58,19 @@ struct SearchStats {
     SearchEnd end = SearchEnd::GoalReached;
     // States stored at each level, level 0 (the starting position) first. When the goal is reached,
     // the last entry counts the states stored at that level before it was found. Empty when the goal
-    // held for the starting position.
+    // held for the starting position or the dive found it.
     std::vector<uint32_t> levelSizes;
+    // The endgame search first dives depth first, cards to the foundations first, for a few
+    // thousand positions: a win lies deep, but usually along an obvious path. True when that found
+    // the goal; the level search then did not run.
+    bool foundByDive = false;
     uint64_t statesStored = 0;
     size_t peakBytes = 0;  // largest memory the store held during the search
     double seconds = 0;
 };
 
 // The store may take at most this much memory; reaching it answers like a time-out.
-constexpr size_t SEARCH_MEMORY_LIMIT = size_t(256) << 20;
+constexpr size_t SEARCH_MEMORY_LIMIT = size_t(64) << 20;
 
 // The longer stretches of a search's work: the worker's checkpoint is also passed inside them.
 enum class StorePhase : uint8_t {

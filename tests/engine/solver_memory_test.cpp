@@ -50,7 +50,7 @@ namespace {
 
 using SolverMemoryTest = SearchTest;
 
-// Refuses each allocation of a stuck search of tens of thousands of states in turn, one per run:
+// Refuses each allocation of a stuck search of over fifteen thousand states in turn, one per run:
 // the store's chunks, the list of chunks, the list of levels.
 TEST_F(SolverMemoryTest, EachRefusedAllocationAnswersNotStuck) {
     const CorpusPosition& p = mediumStuckSearch();

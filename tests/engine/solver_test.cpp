@@ -95,7 +95,7 @@ TEST_F(SolverTest, FinishedSearchGivesItsMemoryBack) {
     const CorpusPosition& big = mediumStuckSearch();
     loadTable(big.copy, big.drawOne);
     EXPECT_EQ(search(SearchGoal::WasteCard), 1);
-    EXPECT_GE(lastSearchStats().statesStored, 20000u);
+    EXPECT_GE(lastSearchStats().statesStored, 15000u);
     EXPECT_GT(lastSearchStats().peakBytes, size_t(1) << 19);
     EXPECT_EQ(storedStateCount(), 0u);
     EXPECT_EQ(searchStoreBytes(), 0u);
@@ -117,17 +117,17 @@ TEST_F(SolverTest, FinishedSearchGivesItsMemoryBack) {
     EXPECT_EQ(store.stats().statesStored, lastSearchStats().statesStored);
 }
 
-TEST_F(SolverTest, EachAceOnEveryEmptyFoundationIsItsOwnState) {
+TEST_F(SolverTest, AnAceOnAnyEmptyFoundationIsOneState) {
     layOutTable(TWO_ACES, false, true);
     const SearchCopy copy = copyOfTable();
     EXPECT_EQ(search(SearchGoal::WasteCard), 1);
-    // Level 1: either ace on any of four foundations. Level 2: both up, on different foundations,
-    // each pair found twice and stored once.
-    const std::vector<uint32_t> levels = {1, 8, 12, 0};
-    EXPECT_EQ(lastSearchStats().levelSizes, levels);
+    // The plain search stores, at level 1, either ace on any of four foundations and, at level 2,
+    // both up on different foundations, each pair found twice. Which foundation holds an ace does
+    // not matter: level 1 is either ace up, level 2 both.
+    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 2, 1, 0}));
     const ReferenceResult ref = referenceSearch(copy, SearchGoal::WasteCard, 1e9);
     EXPECT_EQ(ref.verdict, 1);
-    EXPECT_EQ(ref.levelSizes, levels);
+    EXPECT_EQ(ref.levelSizes, (std::vector<uint32_t>{1, 8, 12, 0}));
 }
 
 TEST_F(SolverTest, EndgamesWonOrStuck) {
@@ -137,7 +137,9 @@ TEST_F(SolverTest, EndgamesWonOrStuck) {
                 false, true, false);
     EXPECT_EQ(search(SearchGoal::Endgame), 0);
     EXPECT_EQ(lastSearchStats().end, SearchEnd::GoalReached);
-    EXPECT_EQ(lastSearchStats().levelSizes.size(), 3u);  // won on the second level
+    // Won two moves deep: the dive finds it before any level is searched.
+    EXPECT_TRUE(lastSearchStats().foundByDive);
+    EXPECT_TRUE(lastSearchStats().levelSizes.empty());
 
     // Thoughtful, an ace under a card nobody takes: stuck at once.
     layOutTable(ACE_UNDER_FIVE, true, true, false);
@@ -150,7 +152,7 @@ TEST_F(SolverTest, SearchPastItsLimitAnswersNotStuck) {
     EXPECT_EQ(search(SearchGoal::WasteCard, -1), 0);
     EXPECT_EQ(lastSearchStats().end, SearchEnd::TimeLimit);
     // The limit is looked at only once a level is complete.
-    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 8}));
+    EXPECT_EQ(lastSearchStats().levelSizes, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(storedStateCount(), 0u);
 }
 

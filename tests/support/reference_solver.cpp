@@ -1,5 +1,6 @@
 #include "tests/support/reference_solver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,14 +34,15 @@ public:
             r.verdict = end == SearchEnd::Stuck ? 1 : 0;
             r.statesStored = stateList_.size();
             r.seconds = double(plat::clock::monotonicMs() - started) / 1000.0;
+            if (r.finished())
+                for (const SolverState& st : stateList_) {
+                    std::array<uint8_t, 231> bytes;
+                    std::memcpy(bytes.data(), &st, sizeof st);
+                    r.states.push_back(bytes);
+                }
             if (r.verdict == 0) {
                 stateList_.clear();
                 stateDepth_.clear();
-            }
-            for (const SolverState& st : stateList_) {
-                std::array<uint8_t, 231> bytes;
-                std::memcpy(bytes.data(), &st, sizeof st);
-                r.states.push_back(bytes);
             }
             return r;
         };
@@ -231,6 +233,26 @@ private:
 };
 
 }  // namespace
+
+StoredState canonicalState(const StoredState& s) {
+    struct Pile {
+        uint8_t count;
+        std::array<uint8_t, 20> cards;
+    };
+    std::array<Pile, 11> p;
+    for (size_t i = 0; i < 11; ++i) {
+        p[i].count = s[i];
+        std::memcpy(p[i].cards.data(), &s[11 + 20 * i], 20);
+    }
+    std::sort(p.begin(), p.begin() + 4, [](const Pile& a, const Pile& b) { return a.cards < b.cards; });
+    std::sort(p.begin() + 4, p.end(), [](const Pile& a, const Pile& b) { return a.cards < b.cards; });
+    StoredState out;
+    for (size_t i = 0; i < 11; ++i) {
+        out[i] = p[i].count;
+        std::memcpy(&out[11 + 20 * i], p[i].cards.data(), 20);
+    }
+    return out;
+}
 
 ReferenceResult referenceSearch(const SearchCopy& copy, SearchGoal goal, double limitSeconds, size_t maxStates) {
     LiteralSearch search(copy, goal);

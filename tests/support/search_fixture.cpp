@@ -108,7 +108,7 @@ const CorpusPosition& mediumStuckSearch() {
         StateSearch search(size_t(4) << 20);  // stops the large ones early
         for (const CorpusPosition& p : buildSearchCorpus(options))
             if (p.goal == SearchGoal::WasteCard && p.copy.pileCount[STOCK] > 0 && search.run(p.copy, p.goal, 1e9) == 1 &&
-                search.stats().statesStored >= 20000)
+                search.stats().statesStored >= 15000)
                 return p;
         throw std::logic_error("the corpus has no medium stuck search");
     }();

@@ -35,7 +35,7 @@ void loadTable(const SearchCopy& copy, bool drawOneGame);
 // running after timeoutSeconds.
 bool waitForSearch(double timeoutSeconds = 120);
 
-// A waste-card search of the corpus that ends stuck after storing some tens of thousands of states:
+// A waste-card search of the corpus that ends stuck after storing over fifteen thousand states:
 // long enough to be paused in the middle, short enough for the sanitizer builds.
 const CorpusPosition& mediumStuckSearch();
 
