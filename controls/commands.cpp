@@ -31,6 +31,8 @@ void startGame(bool replay) {
     if (replay && !(gameInProgress && replayAvailable)) return;
 
     busy = 1;
+    // No card keeps a glow into the new deal (a typed move's first key ends with it).
+    removeHighlight(highlightLayer);
     hideNoMoreMoves();
     // The search works on its own copy of the table; wait for it before the table changes.
     while (solverRunning)

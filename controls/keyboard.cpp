@@ -2,9 +2,11 @@
 
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
+#include "engine/rules.h"
 #include "engine/undo.h"
 #include "platform/message_box.h"
 #include "shell/startup.h"
+#include "view/pointer.h"
 #include "view/sounds.h"
 
 std::string systemDataText() {
@@ -20,11 +22,138 @@ void command(const char* info, Sound sound, int button) {
     playSound(sound);
     buttonMouseUp(button);
 }
+
+// Typed moves: two keys, where from and where to. 1 to 7 name the columns, W the waste's playable
+// card and F the foundations; D draws as a click on the stock does.
+int typedSource = NONE;  // the pile of a move's first key, NONE when no move is started
+std::string typedSourceText;  // what the info line says about it
+
+bool isMoveKey(int k) { return (k >= '1' && k <= '7') || k == 'W' || k == 'F' || k == 'D'; }
+
+// The pile a move key names; FOUNDATION_1 stands for the foundations.
+int pileOfKey(int k) {
+    if (k >= '1' && k <= '7') return COLUMN_1 + (k - '1');
+    return k == 'W' ? WASTE : FOUNDATION_1;
+}
+
+int wasteCard() {
+    const int p = wasteTopPile();
+    return p == NONE ? NONE : topCard(p);
+}
+
+// The face-up run from c that the rules let the pointer pick up (longer ones never build).
+bool liftable(int c, int n) { return !cardTable[c].faceDown && (!thoughtful || isValidRun(c)) && n <= 16; }
+
+// The card a move from pile p starts from: the waste's playable card; in a column the bottom of the
+// longest run that can be lifted, or a face-down top (which the same key again turns up).
+int sourceCard(int p) {
+    if (p == WASTE) return wasteCard();
+    const int count = pileCount[p];
+    for (int i = 1; i <= count; ++i)
+        if (liftable(piles[p][i], count - i + 1)) return piles[p][i];
+    return count > 0 ? topCard(p) : NONE;
+}
+
+// The bottom card of the longest run of column p that pile t takes, as if it had been dragged there.
+int runTakenBy(int p, int t) {
+    const int count = pileCount[p];
+    for (int i = 1; i <= count; ++i) {
+        const int c = piles[p][i], n = count - i + 1;
+        if (liftable(c, n) && canDropRun(c, n, t)) return c;
+    }
+    return NONE;
+}
+
+void refuse() { playSound(Sound::err); }
+
+// The started move is over: its glow goes, and so does its text if the line still shows it.
+void endTypedMove() {
+    if (typedSource == NONE) return;
+    typedSource = NONE;
+    if (keyGlowShown()) removeHighlight(highlightLayer);
+    if (infoText == typedSourceText) clearInfoLine();
+}
+
+void startTypedMove(int k) {
+    const int p = pileOfKey(k);
+    const int c = isFoundation(p) ? NONE : sourceCard(p);
+    if (!tableTakesAction() || c == NONE) {
+        refuse();
+        return;
+    }
+    typedSource = p;
+    typedSourceText = p == WASTE ? "From the waste" : "From column " + std::to_string(p - COLUMN_1 + 1);
+    showKeyGlow(c);
+    setInfoText(typedSourceText);
+}
+
+// The second key: the move runs as the pointer's press and release would make it, or is refused.
+void finishTypedMove(int k) {
+    const int from = typedSource;
+    const int to = pileOfKey(k);
+    endTypedMove();
+    if (!tableTakesAction()) {
+        refuse();
+        return;
+    }
+    const int top = pileCount[from] > 0 ? topCard(from) : NONE;
+    if (to == from) {
+        // The same key again turns a face-down column top up, as a click on it does; else it cancels.
+        if (isColumn(from) && top != NONE && cardTable[top].faceDown) pressTableCard(top, plat::MouseButton::Left);
+        return;
+    }
+    int c = NONE, t = NONE;
+    if (isFoundation(to)) {
+        // The top card alone, to the foundation that takes it.
+        c = from == WASTE ? wasteCard() : top;
+        if (c != NONE && !cardTable[c].faceDown && canDropRun(c, 1, chooseFoundation(c))) t = chooseFoundation(c);
+    } else if (isColumn(to) && from == WASTE) {
+        c = wasteCard();
+        if (c != NONE && canDropRun(c, 1, to)) t = to;
+    } else if (isColumn(to)) {
+        c = runTakenBy(from, to);
+        if (c != NONE) t = to;
+    }
+    if (t == NONE) {
+        refuse();
+        return;
+    }
+    pressTableCard(c, plat::MouseButton::Left);
+    if (dragging) dropPickedRun(t);
+}
+
+void drawFromStock() {
+    if (!tableTakesAction()) {
+        refuse();
+        return;
+    }
+    if (pileCount[STOCK] > 0)
+        pressTableCard(topCard(STOCK), plat::MouseButton::Left);
+    else
+        pressStockSpot();
+}
+
+void typedMoveKey(int k) {
+    if (k == 'D') {
+        endTypedMove();
+        drawFromStock();
+    } else if (typedSource != NONE && keyGlowShown()) {
+        finishTypedMove(k);
+    } else {
+        typedSource = NONE;  // its glow went with a press or a command: the move was given up
+        startTypedMove(k);
+    }
+}
 }  // namespace
 
 void FormKeyPress(int ch) {
     int k = ch;
     if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    if (isMoveKey(k)) {
+        typedMoveKey(k);
+        return;
+    }
+    endTypedMove();  // any other key gives a started move up
     switch (k) {
     case 27: command(nullptr, Sound::Buton, 16); break;
     case 'M': command(nullptr, Sound::Buton, 17); break;

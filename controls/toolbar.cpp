@@ -300,7 +300,7 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
         return passOn;
     }
     holdForTable();
-    if (leftOrRight) Image321MouseDown(button, onlyShift, tx, ty, layer);
+    if (leftOrRight) Image321MouseDown(button, onlyShift, tx, ty, layer, TForm1 ? TForm1->lastPress().clicks : 1);
     return passOn;
 }
 

@@ -182,12 +182,13 @@ bool isValidRun(int c) {
     return true;
 }
 
-bool canDrop(int t) {
-    if (moveCount == 0 || !(isFoundation(t) || isColumn(t))) return false;
-    const int b = moveCards[1];
+bool canDrop(int t) { return canDropRun(moveCards[1], moveCount, t); }
+
+bool canDropRun(int b, int count, int t) {
+    if (count == 0 || b < 1 || b > 52 || !(isFoundation(t) || isColumn(t))) return false;
     const Card& card = cardTable[b];
     if (isFoundation(t)) {
-        if (moveCount != 1) return false;
+        if (count != 1) return false;
         if (pileCount[t] == 0) return card.rank == 1;
         const Card& top = cardTable[topCard(t)];
         return top.suit == card.suit && top.rank + 1 == card.rank;

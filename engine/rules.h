@@ -9,6 +9,9 @@
 bool isValidRun(int c);
 // May the run of the move record (moveCards[1] at the bottom, moveCount cards) be put on pile t?
 bool canDrop(int t);
+// The same question for a run of count cards with card bottom at its bottom, asked before anything
+// is picked up (the move record stays as it is).
+bool canDropRun(int bottom, int count, int t);
 // The foundation a single face-up card c goes to with the right button; NONE when none fits.
 int chooseFoundation(int c);
 // Carry out the move record: one card (moveCards[1]) / the whole run, from moveFrom onto moveTo.

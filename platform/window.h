@@ -19,6 +19,9 @@ enum class MouseButton { None, Left, Right, Middle };
 
 struct MouseEvent {
     MouseButton button = MouseButton::None;  // press/release only
+    // Press/release only: 1 for a single click, 2 for the second of a double-click (within the
+    // desktop's double-click time and distance of the press before it), and so on.
+    int clicks = 1;
     bool shift = false, ctrl = false, alt = false;
     bool leftDown = false, rightDown = false, middleDown = false;  // buttons held
     int x = 0, y = 0;  // in the control's own coordinates
@@ -206,6 +209,15 @@ public:
     // Sees every press first: return true to pass it on to the control under the pointer, false to
     // swallow it. x, y in client coordinates.
     std::function<bool(MouseButton button, int x, int y)> pressHook;
+    // The last press the window took in (the press hook sees it already, and it stays here when the
+    // hook swallows it); serial grows by one with every press.
+    struct Press {
+        MouseButton button = MouseButton::None;
+        int x = 0, y = 0;  // client coordinates
+        int clicks = 0;    // as MouseEvent::clicks
+        unsigned serial = 0;
+    };
+    const Press& lastPress() const;
     // Typed characters; Esc, Enter, Space and Backspace arrive as 27, 13, 32 and 8.
     std::function<void(int ch)> onChar;
     // The system's close request.
@@ -220,7 +232,8 @@ public:
     void present();
     void invalidate(Rect r);  // client coordinates
 
-    // Test seams: deliver input through the same path as real events.
+    // Test seams: deliver input through the same path as real events. Injected presses are counted
+    // into double-clicks as the system counts real ones, on the platform's clock.
     void injectMouseMove(int x, int y);
     void injectMouseDown(MouseButton b, int x, int y);
     void injectMouseUp(MouseButton b, int x, int y);

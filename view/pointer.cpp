@@ -23,6 +23,7 @@ int32_t shadowHeight = 0;
 namespace {
 
 int shadowSprite = -1;  // index of the drag shadow's sprite while it is shown
+uint8_t keyGlow = 0;    // the glow shown is a typed move's, not the hover's
 
 bool isCardLayer(int layer) { return layer >= 0 && layer <= 51; }
 
@@ -72,7 +73,101 @@ void pickUp(int c) {
     busy = 0;
 }
 
+// The start of every press on the table.
+void beginPress() {
+    busy = 1;
+    removeHighlight(highlightLayer);
+}
+
+// The topmost card sprite holding table point (x, y), -1 for none.
+int cardLayerAt(int x, int y) {
+    if (!tableImage) return -1;
+    for (int layer = 51; layer >= 0; --layer)
+        if (tableImage->hits(layer, x, y)) return layer;
+    return -1;
+}
+
+// The press number the window has reached; 0 without a window.
+unsigned pressSerial() {
+    const plat::Window* window = plat::mainWindow();
+    return window ? window->lastPress().serial : 0;
+}
+
+// The second press of a double-click mostly comes while the first click's card still settles back
+// (busy), when the dispatcher shuts it out. Once c is back, that press still counts if it was a
+// double-click on c.
+void doubleClickDuringDrop(unsigned serialBefore, int c) {
+    const plat::Window* window = plat::mainWindow();
+    if (!window) return;
+    const plat::Window::Press& p = window->lastPress();
+    if (p.serial == serialBefore || p.clicks < 2 || p.button != plat::MouseButton::Left) return;
+    if (cardLayerAt(p.x, p.y - TOOLBAR_HEIGHT) != cardTable[c].layer) return;
+    if (tableTakesAction() && doubleClickSends(c)) pressTableCard(c, plat::MouseButton::Right);
+}
+
+// A glow on the sprite at layer: the highlight picture with the card drawn into it, 5 pixels wider
+// on every side.
+void glow(int layer) {
+    if (tableImage) {
+        RepaintHold hold;
+        plat::Bitmap picture = pictureList(HIGHLIGHT_PICTURE);
+        picture.drawBlended(pictureList(cardPicture(cardOfLayer(layer))), GLOW, GLOW);
+        tableImage->setPicture(layer, std::move(picture));
+        plat::RectF r = tableImage->sprite(layer).rect;
+        tableImage->setRect(layer, {r.left - GLOW, r.top - GLOW, r.right + GLOW, r.bottom + GLOW});
+    }
+    highlightShown = 1;
+}
+
 }  // namespace
+
+bool tableTakesAction() {
+    return !(busy || panelOpen || dealRunning() || celebrationRunning() || dragging || !gameInProgress ||
+             pickedLayer >= 0);
+}
+
+void pressTableCard(int c, plat::MouseButton button) {
+    beginPress();
+    pickedLayer = cardTable[c].layer;
+    pressCard(c, button);
+    if (dragging) pickUp(c);
+    checkTableInvariants();
+}
+
+void pressStockSpot() {
+    beginPress();
+    recycleWaste();
+    busy = 0;
+    checkTableInvariants();
+}
+
+void dropPickedRun(int t) {
+    const int steps = animation ? 10 : 1;
+    dragging = 0;
+    busy = 1;
+    hideShadow();
+    settleRun(t, steps);
+    completeDrop(t);
+    checkTableInvariants();
+}
+
+bool doubleClickSends(int c) {
+    if (c < 1 || c > 52) return false;
+    const int p = cardTable[c].pile;
+    if (cardTable[c].faceDown || p >= PILE_COUNT || pileCount[p] == 0 || topCard(p) != c) return false;
+    // A card no foundation takes is pressed as usual: the second click may start a drag.
+    return (isColumn(p) || p == wasteTopPile()) && chooseFoundation(c) != NONE;
+}
+
+void showKeyGlow(int c) {
+    removeHighlight(highlightLayer);
+    const int layer = cardTable[c].layer;
+    glow(layer);
+    highlightLayer = layer;
+    keyGlow = 1;
+}
+
+bool keyGlowShown() { return keyGlow && highlightShown; }
 
 void resetPointerState() {
     hoverLayer = -1;
@@ -81,33 +176,35 @@ void resetPointerState() {
     shadowShown = 0;
     shadowHeight = 0;
     shadowSprite = -1;
+    keyGlow = 0;
 }
 
-void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y, int sprite) {
-    if (busy || panelOpen || dealRunning() || dragging || shift.empty() || !gameInProgress || pickedLayer >= 0)
-        return;
-    busy = 1;
-    removeHighlight(highlightLayer);
+void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y, int sprite, int clicks) {
+    if (shift.empty() || !tableTakesAction()) return;
     if (sprite < 0) {
         // The stock's own cards cover its spot whenever it holds any.
         const bool onStock = x >= pileX[STOCK] + 1 && x <= pileX[STOCK] + CARD_WIDTH - 1 &&
                              y >= pileY[STOCK] + 1 && y <= pileY[STOCK] + CARD_HEIGHT - 2;
-        if (onStock) recycleWaste();
-        busy = 0;
-        checkTableInvariants();
+        if (onStock) {
+            pressStockSpot();
+        } else {
+            beginPress();
+            busy = 0;
+        }
         return;
     }
-    pickedLayer = sprite;
-    if (!isCardLayer(pickedLayer)) {  // the shadow or a celebration sprite; the release clears it
+    if (!isCardLayer(sprite)) {  // the shadow or a celebration sprite; the release clears it
+        beginPress();
+        pickedLayer = sprite;
         busy = 0;
         return;
     }
     dragX = x;
     dragY = y;
-    const int c = cardOfLayer(pickedLayer);
-    pressCard(c, button);
-    if (dragging) pickUp(c);
-    checkTableInvariants();
+    const int c = cardOfLayer(sprite);
+    // The second press of a double-click on a top card sends it up, as the right button does.
+    const bool sends = clicks >= 2 && button == plat::MouseButton::Left && doubleClickSends(c);
+    pressTableCard(c, sends ? plat::MouseButton::Right : button);
 }
 
 void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
@@ -116,7 +213,9 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
     busy = 1;
     if (pickedLayer < 0) {
         hoverLayer = sprite < 0 ? -1 : sprite;
-        if (hoverLayer < 0) {
+        if (keyGlow && highlightShown) {
+            // A typed move's glow stays where the keys put it.
+        } else if (hoverLayer < 0) {
             if (highlightShown) removeHighlight(highlightLayer);
         } else if (isCardLayer(hoverLayer)) {
             if (highlightShown && highlightLayer != hoverLayer) removeHighlight(highlightLayer);
@@ -162,16 +261,12 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
 
 void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/, int /*sprite*/) {
     pressReady = 1;
-    const int steps = animation ? 10 : 1;
     resizing = 0;
     if (busy || !gameInProgress) return;
     if (!dragging) {
         pickedLayer = -1;
         return;
     }
-    dragging = 0;
-    busy = 1;
-    hideShadow();
     int target = NONE;
     {
         RepaintHold hold;
@@ -183,14 +278,15 @@ void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x
                 break;
             }
     }
-    settleRun(target, steps);
-    completeDrop(target);
-    checkTableInvariants();
+    const unsigned serial = pressSerial();
+    const int pressed = moveCards[1];
+    dropPickedRun(target);
+    if (target == NONE) doubleClickDuringDrop(serial, pressed);
 }
 
 void Image321MouseLeave() {
     hoverLayer = -1;
-    if (highlightShown && !dragging) removeHighlight(highlightLayer);
+    if (highlightShown && !dragging && !keyGlow) removeHighlight(highlightLayer);
 }
 
 void chooseTargets(const plat::RectF& r, int candidates[4]) {
@@ -238,15 +334,7 @@ void hideShadow() {
 
 void showHighlight() {
     if (highlightShown || !isCardLayer(hoverLayer)) return;
-    if (tableImage) {
-        RepaintHold hold;
-        plat::Bitmap picture = pictureList(HIGHLIGHT_PICTURE);
-        picture.drawBlended(pictureList(cardPicture(cardOfLayer(hoverLayer))), GLOW, GLOW);
-        tableImage->setPicture(hoverLayer, std::move(picture));
-        plat::RectF r = tableImage->sprite(hoverLayer).rect;
-        tableImage->setRect(hoverLayer, {r.left - GLOW, r.top - GLOW, r.right + GLOW, r.bottom + GLOW});
-    }
-    highlightShown = 1;
+    glow(hoverLayer);
 }
 
 void removeHighlight(int layer) {
@@ -259,6 +347,7 @@ void removeHighlight(int layer) {
             tableImage->setRect(layer, {r.left + GLOW, r.top + GLOW, r.right - GLOW, r.bottom - GLOW});
     }
     highlightShown = 0;
+    keyGlow = 0;
 }
 
 bool isHighlightable(int c) {
@@ -282,9 +371,5 @@ void refreshHover() {
     plat::Window* window = plat::mainWindow();
     if (!window || !tableImage) return;
     const int x = window->pointerX(), y = window->pointerY() - TOOLBAR_HEIGHT;
-    for (int layer = 51; layer >= 0; --layer)
-        if (tableImage->hits(layer, x, y)) {
-            Image321MouseMove(ShiftState{}, x, y, layer);
-            return;
-        }
+    if (const int layer = cardLayerAt(x, y); layer >= 0) Image321MouseMove(ShiftState{}, x, y, layer);
 }

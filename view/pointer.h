@@ -18,8 +18,9 @@ extern int32_t highlightLayer;
 extern uint8_t shadowShown;
 extern int32_t shadowHeight;
 
-// sprite: index of the sprite under the point, -1 for none. x, y in table coordinates.
-void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y, int sprite);
+// sprite: index of the sprite under the point, -1 for none. x, y in table coordinates. clicks: 2 for
+// the second press of a double-click.
+void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y, int sprite, int clicks = 1);
 void Image321MouseMove(ShiftState shift, int x, int y, int sprite);
 void Image321MouseUp(plat::MouseButton button, ShiftState shift, int x, int y, int sprite);
 // The pointer left the table (onto the title bar or out of the window): the hover glow goes.
@@ -32,5 +33,24 @@ void showShadow(double firstTop, double lastTop, double left);
 void hideShadow();
 void chooseTargets(const plat::RectF& r, int candidates[4]);
 void refreshHover();
+
+// The table's actions as the press and release handlers make them, for the keyboard too, so that a
+// move typed and a move made with the pointer run the same code.
+// Whether the table takes a new action: nothing runs or is held, no panel, no deal, a game on.
+bool tableTakesAction();
+// A press on card c: the glow goes, the rules decide, and a run they let go is picked up.
+void pressTableCard(int c, plat::MouseButton button);
+// A press on the stock's spot when the stock is empty: the waste goes back.
+void pressStockSpot();
+// The picked-up run is let go over pile t (NONE: over no pile that takes it): it settles there, or
+// back on its own pile, and the drop completes.
+void dropPickedRun(int t);
+// A double-click on c sends it to its foundation: c is the top card of a column or the waste and a
+// foundation takes it.
+bool doubleClickSends(int c);
+// The glow on a typed move's first card: shown like the hover glow, but the pointer's hovering
+// leaves it alone. Whatever removes the glow (a press, a command) ends it.
+void showKeyGlow(int c);
+bool keyGlowShown();
 // Start values of the pointer state.
 void resetPointerState();

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/assets.h"
+#include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/loop_internal.h"
@@ -161,6 +162,12 @@ struct Window::Impl {
     int minimizeRequests = 0;
     SDL_Rect normal{};  // geometry before maximize()
     std::function<bool(int, int)> moveArea;
+    Window::Press press;
+    // Injected presses, counted into double-clicks as SDL counts real ones (per button).
+    struct ClickCount {
+        int64_t at = 0;
+        int x = 0, y = 0, count = 0;
+    } injected[4];
 
     bool blocked() const { return modal && modal != self; }
 
@@ -177,9 +184,10 @@ struct Window::Impl {
         if (fromSystem) fire(self->onResized);
     }
 
-    MouseEvent eventFor(const Control* c, MouseButton b) const {
+    MouseEvent eventFor(const Control* c, MouseButton b, int clicks = 1) const {
         MouseEvent e;
         e.button = b;
+        e.clicks = clicks;
         const SDL_Keymod mod = SDL_GetModState();
         e.shift = mod & KMOD_SHIFT;
         e.ctrl = mod & KMOD_CTRL;
@@ -214,8 +222,9 @@ struct Window::Impl {
         if (Control* target = capture ? capture : hover) fire(target->onMouseMove, eventFor(target, MouseButton::None));
     }
 
-    void mouseDown(MouseButton b, int x, int y) {
+    void mouseDown(MouseButton b, int x, int y, int clicks) {
         track(x, y);
+        press = {b, x, y, clicks, press.serial + 1};
         if (held & bit(b)) {  // its release was lost (taken by another program): start afresh
             held = 0;
             capture = nullptr;
@@ -228,20 +237,27 @@ struct Window::Impl {
         Control* target = capture ? capture : controlAt(pointerX, pointerY);
         if (!target) return;
         capture = target;
-        fire(target->onMouseDown, eventFor(target, b));
+        fire(target->onMouseDown, eventFor(target, b, clicks));
     }
 
-    void mouseUp(MouseButton b, int x, int y) {
+    void mouseUp(MouseButton b, int x, int y, int clicks) {
         track(x, y);
         held &= ~bit(b);
         Control* target = capture ? capture : controlAt(x, y);
         if (!held) capture = nullptr;  // released before the handler runs: it may pause and see moves
-        if (target) fire(target->onMouseUp, eventFor(target, b));
+        if (target) fire(target->onMouseUp, eventFor(target, b, clicks));
     }
 
     void character(int ch) { fire(self->onChar, ch); }
 
-    void key(SDL_Keycode sym) {
+    void key(SDL_Keycode sym, uint16_t mod) {
+        // The keypad's digits type text only with Num Lock on (or Shift held instead); without it
+        // they still give their digit, so the keypad plays as the top row does.
+        const bool typesDigit = bool(mod & KMOD_NUM) != bool(mod & KMOD_SHIFT);
+        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9 && !typesDigit) {
+            character('1' + int(sym - SDLK_KP_1));
+            return;
+        }
         // Space and printable keys come as text input; these give no text.
         switch (sym) {
         case SDLK_ESCAPE: character(27); break;
@@ -276,13 +292,14 @@ struct Window::Impl {
         case SDL_MOUSEBUTTONUP: {
             const MouseButton b = buttonOf(e.button.button);
             if (b == MouseButton::None) break;
+            const int clicks = std::max(1, int(e.button.clicks));
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouseDown(b, e.button.x, e.button.y);
+                mouseDown(b, e.button.x, e.button.y, clicks);
             else
-                mouseUp(b, e.button.x, e.button.y);
+                mouseUp(b, e.button.x, e.button.y, clicks);
             break;
         }
-        case SDL_KEYDOWN: key(e.key.keysym.sym); break;
+        case SDL_KEYDOWN: key(e.key.keysym.sym, e.key.keysym.mod); break;
         case SDL_TEXTINPUT: forEachCodePoint(e.text.text, [&](int cp) { character(cp); }); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -325,10 +342,28 @@ struct Window::Impl {
         e.button.windowID = id;
         e.button.button = sdlButtonOf(b);
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
+        e.button.clicks = uint8_t(countClick(type, b, x, y));
         e.button.x = x;
         e.button.y = y;
         push(e);
+    }
+
+    // SDL's own rule: a press within the double-click time and radius of the same button's last press
+    // counts on; the release reports the count of its press.
+    int countClick(uint32_t type, MouseButton b, int x, int y) {
+        ClickCount& c = injected[int(b) & 3];
+        if (type != SDL_MOUSEBUTTONDOWN) return std::max(1, c.count);
+        auto hint = [](const char* name, int fallback) {
+            const char* v = SDL_GetHint(name);
+            return v && *v ? std::atoi(v) : fallback;
+        };
+        const int64_t now = clock::monotonicMs();
+        const int radius = hint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32);
+        if (now - c.at >= hint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500) || std::abs(x - c.x) > radius ||
+            std::abs(y - c.y) > radius)
+            c.count = 0;
+        c = {now, x, y, std::min(c.count + 1, 255)};
+        return c.count;
     }
 
     void pushKey(uint32_t type, SDL_Keycode sym, uint16_t mod) {
@@ -812,6 +847,8 @@ void Window::injectPointerLeave() {
     SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_LEAVE);
     impl_->push(e);
 }
+
+const Window::Press& Window::lastPress() const { return impl_->press; }
 
 void Window::injectMouseDown(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONDOWN, b, x, y); }
 void Window::injectMouseUp(MouseButton b, int x, int y) { impl_->pushButton(SDL_MOUSEBUTTONUP, b, x, y); }

@@ -92,7 +92,7 @@ TEST_F(KeyboardTest, EveryKeyGivesItsTextItsSoundAndItsButtonsCommand) {
         {{'y', 'Y'}, State::Idle, "Replay", {S::err}, 4, Effect::None},
         {{'y', 'Y'}, State::Playing, "Replay", {S::Buton, S::shuffle}, 4, Effect::Deals},
         {{'y', 'Y'}, State::Busy, "Replay", {S::err}, 4, Effect::None},
-        {{'q', 'Q', 'z', 0xE9, '1', 9}, State::Idle, UNCHANGED, {}, 0, Effect::None},
+        {{'q', 'Q', 'z', 0xE9, '8', '0', 9}, State::Idle, UNCHANGED, {}, 0, Effect::None},
     };
     for (const Case& k : cases) {
         for (int key : k.keys) {

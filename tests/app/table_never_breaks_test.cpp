@@ -1,6 +1,7 @@
 // The table can never break: random play through the real input path (presses on cards and the
-// stock, drags to random places, right-clicks, hints, undos, the auto-play switch, new games and
-// replays, animation on and off, input arriving while an action still runs) in all four modes, with
+// stock, drags to random places, right-clicks, double-clicks, moves typed on the keyboard, hints,
+// undos, the auto-play switch, new games and replays, animation on and off, input arriving while an
+// action still runs) in all four modes, with
 // the table's invariants checked after every action.
 //
 // Each seed plays its own batch of actions from a fresh deal, so one seed can be replayed alone:
@@ -234,8 +235,36 @@ private:
         TForm1->injectMouseUp(plat::MouseButton::Left, to.x, to.y);
     }
 
+    // One or two move keys, sometimes typed while the last click still runs.
+    void typeMove() {
+        static constexpr char KEYS[] = "1234567WFDw5";
+        if (pick(3) == 0) {
+            click(plat::MouseButton::Left, onACard(), "click");
+            run(pick(120));
+        }
+        std::string keys(1, KEYS[pick(int(sizeof KEYS) - 1)]);
+        if (pick(4) != 0) keys += KEYS[pick(int(sizeof KEYS) - 1)];
+        note("keys " + keys);
+        for (char k : keys) {
+            TForm1->injectChar(k);
+            run(pick(60));
+        }
+    }
+
+    void doubleClick() {
+        const Point p = onACard();
+        note("double-click " + std::to_string(p.x) + "," + std::to_string(p.y));
+        TForm1->injectMouseMove(p.x, p.y);
+        for (int i = 0; i < 2; ++i) {
+            TForm1->injectMouseDown(plat::MouseButton::Left, p.x, p.y);
+            run(pick(30));
+            TForm1->injectMouseUp(plat::MouseButton::Left, p.x, p.y);
+            if (i == 0) run(pick(2) ? 0 : pick(250));
+        }
+    }
+
     void act() {
-        const int r = pick(1000);
+        const int r = pick(1150);
         if (r < 250) {
             click(plat::MouseButton::Left, onACard(), "click");
         } else if (r < 330) {
@@ -261,7 +290,7 @@ private:
             startGame(false);
         } else if (r < 910) {
             startGame(true);
-        } else {
+        } else if (r < 1000) {
             // Input that comes while the last action may still run: it must be ignored or queued.
             click(plat::MouseButton::Left, onACard(), "click");
             run(pick(120));
@@ -271,6 +300,10 @@ private:
                 case 2: note("undo"); Image46MouseUp(); break;
                 default: click(plat::MouseButton::Right, onACard(), "right-click"); break;
             }
+        } else if (r < 1110) {
+            typeMove();
+        } else {
+            doubleClick();
         }
     }
 

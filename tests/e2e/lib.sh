@@ -125,3 +125,13 @@ launch_playing() {
   DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
   REST_X=$((WX + 500)) REST_Y=$((WY + 70 + 650))
 }
+
+# After launch_playing: Enter deals a new game, with the pointer resting on bare table; waits until
+# the table is still and the deal is stored.
+deal() {
+  xdotool mousemove "$REST_X" "$REST_Y"
+  xdotool key --window "$win" Return
+  sleep 1
+  wait_table_still || fail "the table never came to rest after Enter"
+  [ -s "$DEAL" ] || fail "no deal file after Enter"
+}

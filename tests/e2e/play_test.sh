@@ -10,14 +10,6 @@ launch_playing
 # deal below would then be stale: the moves are made by hand here.
 xdotool key --window "$win" a
 
-deal() {
-  xdotool mousemove "$REST_X" "$REST_Y"
-  xdotool key --window "$win" Return
-  sleep 1
-  wait_table_still || fail "the table never came to rest after Enter"
-  [ -s "$DEAL" ] || fail "no deal file after Enter"
-}
-
 # Reads the stored deal: prints "kind source target" for the first legal move among the column
 # tops (col: onto another column, ace: onto a foundation), or nothing.
 find_move() {
