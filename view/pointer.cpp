@@ -72,6 +72,29 @@ void pickUp(int c) {
     busy = 0;
 }
 
+// Ends a drag: the run settles on the pile the release chose (when it may choose) or back on its
+// own pile, and the drop completes as every drop does.
+void dropRun(bool chooseTarget) {
+    const int steps = animation ? 10 : 1;
+    dragging = 0;
+    busy = 1;
+    hideShadow();
+    int target = NONE;
+    if (chooseTarget) {
+        RepaintHold hold;
+        int candidates[4];
+        chooseTargets(cardRect(moveCards[1]), candidates);
+        for (int t : candidates)
+            if (t != NONE && canDrop(t)) {
+                target = t;
+                break;
+            }
+    }
+    settleRun(target, steps);
+    completeDrop(target);
+    checkTableInvariants();
+}
+
 }  // namespace
 
 void resetPointerState() {
@@ -162,33 +185,30 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
 
 void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/, int /*sprite*/) {
     pressReady = 1;
-    const int steps = animation ? 10 : 1;
-    resizing = 0;
+    endGripDrag();
     if (busy || !gameInProgress) return;
     if (!dragging) {
         pickedLayer = -1;
         return;
     }
-    dragging = 0;
-    busy = 1;
-    hideShadow();
-    int target = NONE;
-    {
-        RepaintHold hold;
-        int candidates[4];
-        chooseTargets(cardRect(moveCards[1]), candidates);
-        for (int t : candidates)
-            if (t != NONE && canDrop(t)) {
-                target = t;
-                break;
-            }
-    }
-    settleRun(target, steps);
-    completeDrop(target);
-    checkTableInvariants();
+    dropRun(true);
+}
+
+void cancelDrag() {
+    // A drag's own step never pauses, so nothing else holds the table while a drag is on.
+    if (!dragging || busy) return;
+    dropRun(false);
+}
+
+void tablePointerLost() {
+    pressReady = 1;
+    windowDragging = 0;
+    endGripDrag();
+    cancelDrag();
 }
 
 void Image321MouseLeave() {
+    gripPointerLeft();
     hoverLayer = -1;
     if (highlightShown && !dragging) removeHighlight(highlightLayer);
 }

@@ -209,17 +209,35 @@ struct Window::Impl {
         setHover(controlAt(x, y));
     }
 
+    // The buttons the window holds went up where it never heard of it, or will: another program
+    // took the pointer's grab or the keyboard focus. Nothing stays held or captured, and the game
+    // hears of it (a drag it started would otherwise wait for that release for ever).
+    void pointerLost() {
+        held = 0;
+        capture = nullptr;
+        fire(self->onPointerLost);
+    }
+
+    // A button the window holds is up by the X server's record: its release went to another
+    // program that took the grab. Asked only while a button is held.
+    bool releaseWentElsewhere() const {
+        uint32_t real = 0;
+        if (!held || !detail::queryHeldButtons(sdl, real)) return false;
+        const unsigned stillHeld = (real & SDL_BUTTON_LMASK ? bit(MouseButton::Left) : 0) |
+                                   (real & SDL_BUTTON_RMASK ? bit(MouseButton::Right) : 0) |
+                                   (real & SDL_BUTTON_MMASK ? bit(MouseButton::Middle) : 0);
+        return (held & ~stillHeld) != 0;
+    }
+
     void mouseMove(int x, int y) {
+        if (releaseWentElsewhere()) pointerLost();
         track(x, y);
         if (Control* target = capture ? capture : hover) fire(target->onMouseMove, eventFor(target, MouseButton::None));
     }
 
     void mouseDown(MouseButton b, int x, int y) {
         track(x, y);
-        if (held & bit(b)) {  // its release was lost (taken by another program): start afresh
-            held = 0;
-            capture = nullptr;
-        }
+        if (held & bit(b)) pointerLost();  // its release was lost (taken by another program): start afresh
         held |= bit(b);
         if (self->pressHook) {
             auto hook = self->pressHook;
@@ -258,6 +276,8 @@ struct Window::Impl {
             deferredClose = true;
             return;
         }
+        // A close that would wait for a release which already went elsewhere must not wait for ever.
+        if (releaseWentElsewhere()) pointerLost();
         fire(self->onCloseRequest);
     }
 
@@ -292,6 +312,11 @@ struct Window::Impl {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED: uploadAll = true; break;
             case SDL_WINDOWEVENT_LEAVE: setHover(nullptr); break;
+            // The keyboard focus gone (another window raised, the screen locked) or the window off
+            // the screen: a button held now may come up where the window never hears of it.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED: pointerLost(); break;
             default: break;
             }
             break;
@@ -837,6 +862,11 @@ void Window::injectChar(int ch) {
         d.push(e);
     }
     if (sym) d.pushKey(SDL_KEYUP, sym, mod);
+}
+
+void Window::injectFocusLost() {
+    SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_FOCUS_LOST);
+    impl_->push(e);
 }
 
 void Window::injectCloseRequest() {
