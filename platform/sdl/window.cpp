@@ -218,15 +218,24 @@ struct Window::Impl {
         fire(self->onPointerLost);
     }
 
-    // A button the window holds is up by the X server's record: its release went to another
-    // program that took the grab. Asked only while a button is held.
+    // A button the window holds is up by the X server's record and its release is not on its way
+    // to us: it went to another program that took the grab. Asked only while a button is held.
     bool releaseWentElsewhere() const {
         uint32_t real = 0;
         if (!held || !detail::queryHeldButtons(sdl, real)) return false;
         const unsigned stillHeld = (real & SDL_BUTTON_LMASK ? bit(MouseButton::Left) : 0) |
                                    (real & SDL_BUTTON_RMASK ? bit(MouseButton::Right) : 0) |
                                    (real & SDL_BUTTON_MMASK ? bit(MouseButton::Middle) : 0);
-        return (held & ~stillHeld) != 0;
+        unsigned up = held & ~stillHeld;
+        if (!up) return false;
+        // An ordinary release that the server sent before its answer is queued behind the event
+        // being handled: pumping brings it into SDL's queue, where it is found and is no loss.
+        SDL_PumpEvents();
+        SDL_Event queued[64];
+        const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+        for (int i = 0; i < n; ++i)
+            if (queued[i].button.windowID == id) up &= ~bit(buttonOf(queued[i].button.button));
+        return up != 0;
     }
 
     void mouseMove(int x, int y) {

@@ -168,6 +168,7 @@ TEST_F(AppTest, MinimizeRefusedOnlyWithAPanelOpen) {
 TEST_F(AppTest, GripGrowsTheWindowInPlaceSnapsEarlyAndStopsAtTheNormalSize) {
     plat::sys::overrideScreen(1280, 1024);
     startPlaying();
+    TForm1->setPosition(0, 0);  // the whole screen to grow into
     const int left = TForm1->left(), top = TForm1->top();
     pointTo(500, 400);
     EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);
@@ -278,6 +279,9 @@ TEST_F(AppTest, Button17HintFollowsTheGrip) {
         return aaLabel1->text();
     };
     EXPECT_EQ(hintOf17(), "Maximize window");
+    // Dragged by its title bar to the screen's corner: room for the step without reaching an edge.
+    TForm1->setPosition(0, 0);
+    normalLeft = normalTop = 0;
     pointTo(1000, 760);
     pressAt(1000, 760);
     pointTo(1100, 800);
