@@ -1,5 +1,6 @@
 #include "controls/panels.h"
 
+#include <utility>
 #include <vector>
 
 #include "controls/form.h"
@@ -43,6 +44,29 @@ CheckPicture* findCheck(const plat::ImageControl* c) {
     return nullptr;
 }
 
+// A panel picture clicks when pressed and acts when released. The release opens the press latch
+// again, as a button's does: otherwise the dispatcher would swallow the next press on the panel
+// and every other click would be silent.
+void soundOnPress(plat::ImageControl& picture, std::function<void()> onRelease) {
+    picture.onMouseDown = [](const plat::MouseEvent&) { playSound(Sound::butonel); };
+    picture.onMouseUp = [release = std::move(onRelease)](const plat::MouseEvent&) {
+        pressReady = 1;
+        release();
+    };
+}
+
+// The backdrop's two layers around the panel's place on the table, which the enlarged window
+// shifts by its offset.
+plat::RectF blackRect() {
+    const double x = 164 + extraX, y = 51 + extraY;
+    return {x, y, x + BLACK_WIDTH, y + BLACK_HEIGHT};
+}
+plat::RectF shadowRect() {
+    const plat::Bitmap& picture = pictureList(PANEL_SHADOW_PICTURE);
+    const double x = 144 + extraX, y = 31 + extraY;
+    return {x, y, x + picture.width(), y + picture.height()};
+}
+
 void removeLayer(int& id) {
     if (tableImage && id != 0) {
         const int index = tableImage->indexOfId(id);
@@ -66,16 +90,20 @@ void showPanelBackdrop() {
         // Left from an earlier showing that was never taken down: never two of them.
         removeLayer(shadowLayerId);
         removeLayer(blackLayerId);
-        const double bx = 164 + extraX, by = 51 + extraY;
-        int index = tableImage->add(plat::Bitmap(BLACK_WIDTH, BLACK_HEIGHT, 0xFF000000u),
-                                    {bx, by, bx + BLACK_WIDTH, by + BLACK_HEIGHT}, false);
+        int index = tableImage->add(plat::Bitmap(BLACK_WIDTH, BLACK_HEIGHT, 0xFF000000u), blackRect(), false);
         blackLayerId = tableImage->sprite(index).id;
-        const plat::Bitmap& shadowPicture = pictureList(PANEL_SHADOW_PICTURE);
-        const double sx = 144 + extraX, sy = 31 + extraY;
-        index = tableImage->add(shadowPicture, {sx, sy, sx + shadowPicture.width(), sy + shadowPicture.height()});
+        index = tableImage->add(pictureList(PANEL_SHADOW_PICTURE), shadowRect());
         shadowLayerId = tableImage->sprite(index).id;
     }
     repaintTable();
+}
+
+void placePanelBackdrop() {
+    if (!tableImage) return;
+    RepaintHold hold;
+    const std::pair<int, plat::RectF> layers[] = {{blackLayerId, blackRect()}, {shadowLayerId, shadowRect()}};
+    for (const auto& [id, rect] : layers)
+        if (const int index = id != 0 ? tableImage->indexOfId(id) : -1; index >= 0) tableImage->setRect(index, rect);
 }
 
 void removePanelBackdrop() {
@@ -162,8 +190,7 @@ plat::ImageControl* makeCheck(plat::Control& parent, int left, int top, const st
     auto* picture = form::make<plat::ImageControl>(parent, left, top, 22, 22);
     picture->setPicture(form::checkNotSel);
     checks.push_back({picture, false});
-    picture->onMouseDown = [](const plat::MouseEvent&) { playSound(Sound::butonel); };
-    picture->onMouseUp = [release = std::move(onRelease)](const plat::MouseEvent&) { release(); };
+    soundOnPress(*picture, std::move(onRelease));
     return picture;
 }
 
@@ -173,8 +200,7 @@ plat::ImageControl* makeAction(plat::Control& parent, int left, int top, const s
     auto* picture = form::make<plat::ImageControl>(parent, left, top, 22, 22);
     picture->setPicture(art);
     actions.push_back({picture, &art});
-    picture->onMouseDown = [](const plat::MouseEvent&) { playSound(Sound::butonel); };
-    picture->onMouseUp = [onRelease](const plat::MouseEvent&) { onRelease(); };
+    soundOnPress(*picture, onRelease);
     return picture;
 }
 

@@ -17,6 +17,9 @@ extern int32_t openPanel;
 // Stops a running celebration (450 ms pause), then lays the black rectangle and the shadow picture
 // (item 67) over the cards, in front of everything.
 void showPanelBackdrop();
+// Puts the backdrop's layers (when shown) where the table's offset places the panels now: the window
+// changed size under an open panel.
+void placePanelBackdrop();
 // Removes the two backdrop layers (each only if it is still there) and repaints.
 void removePanelBackdrop();
 // The backdrop's two layers are on the table.
@@ -54,10 +57,11 @@ using form::makeLabel;
 // panel's title below it.
 plat::Label* makeHeading(plat::Control& parent, const std::string& title);
 // A 22 x 22 check picture, unticked, with its caption 40 pixels to the right and (unless given) 3
-// lower. A press on it sounds `butonel`; its release calls onRelease.
+// lower. A press on it sounds `butonel`; its release opens the press latch and calls onRelease.
 plat::ImageControl* makeCheck(plat::Control& parent, int left, int top, const std::string& caption,
                               std::function<void()> onRelease, int captionTop = -1);
-// A 22 x 22 picture that keeps its own art, with its caption placed like a check picture's.
+// A 22 x 22 picture that keeps its own art, with its caption placed like a check picture's; it
+// sounds and releases the latch as one.
 plat::ImageControl* makeAction(plat::Control& parent, int left, int top, const std::string& caption,
                                const plat::Bitmap& art, void (*onRelease)());
 // A layered picture control (the card-back preview).

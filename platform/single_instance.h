@@ -19,6 +19,10 @@ public:
     // taken; the running copy has then been asked to restore and raise its window (if it could be
     // reached), and its request is queued for its UI thread by the time this returns.
     bool acquire();
+    // After acquire() returned false: why the guard could not be taken, for the player (a folder or
+    // lock file that belongs to another user or that others may write into, an error of the
+    // system); empty when another copy holds it.
+    const std::string& failure() const;
     // Starts answering requests, on a thread of the guard's own. Separate from acquire() so that a
     // program can open its display first: X's input method reads its compose table a character at a
     // time, and once a process has a second thread every such read takes a lock (7 ms more before

@@ -23,6 +23,12 @@ std::string executableFolder();
 // Screen facts come from the desktop display mode (video is initialised here when needed).
 int screenWidth();  // 0 when unknown
 int screenHeight();
+// The part of the screen the desktop's panels leave to windows, in screen coordinates: the whole
+// overridden screen in tests, the whole screen when the system does not say.
+struct WorkArea {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+WorkArea workArea();
 int colourDepth();  // bits per pixel of the desktop display mode; 0 when unknown
 int logicalDpi();   // the desktop's configured DPI (Xft.dpi), 96 when none is configured
 bool mousePresent();  // a kernel input device with a mouse handler, or an X display (its core pointer)

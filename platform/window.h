@@ -222,6 +222,10 @@ public:
     std::function<void(int ch)> onChar;
     // The system's close request.
     std::function<void()> onCloseRequest;
+    // The window lost the keyboard focus or the pointer's grab, or went off the screen: the release
+    // of a button held now may never reach it. Whatever waits for one should end; the window itself
+    // holds no button and no capture afterwards.
+    std::function<void()> onPointerLost;
     // The client area changed size by the system's doing (a window manager maximising, restoring
     // or resizing the window), not by setClientSize; clientWidth/Height give the new size.
     std::function<void()> onResized;
@@ -239,6 +243,7 @@ public:
     void injectMouseUp(MouseButton b, int x, int y);
     void injectPointerLeave();  // the pointer left the window
     void injectChar(int ch);
+    void injectFocusLost();  // as when another window takes the keyboard focus
     void injectCloseRequest();
     // As a window manager resizing the window: the size changes now, the window hears of it as an
     // event (where the driver lets a program resize its window).

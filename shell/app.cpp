@@ -30,6 +30,7 @@ void wireHandlers() {
     TForm1->onChar = FormKeyPress;
     wireToolbar();
     TForm1->onCloseRequest = WMclose;
+    TForm1->onPointerLost = tablePointerLost;
     TForm1->onResized = followWindowSize;
 
     auto shiftOf = [](const plat::MouseEvent& e) {

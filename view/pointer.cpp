@@ -261,7 +261,7 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
 
 void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/, int /*sprite*/) {
     pressReady = 1;
-    resizing = 0;
+    endGripDrag();
     if (busy || !gameInProgress) return;
     if (!dragging) {
         pickedLayer = -1;
@@ -284,7 +284,21 @@ void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x
     if (target == NONE) doubleClickDuringDrop(serial, pressed);
 }
 
+void cancelDrag() {
+    // A drag's own step never pauses, so nothing else holds the table while a drag is on.
+    if (!dragging || busy) return;
+    dropPickedRun(NONE);
+}
+
+void tablePointerLost() {
+    pressReady = 1;
+    windowDragging = 0;
+    endGripDrag();
+    cancelDrag();
+}
+
 void Image321MouseLeave() {
+    gripPointerLeft();
     hoverLayer = -1;
     if (highlightShown && !dragging && !keyGlow) removeHighlight(highlightLayer);
 }

@@ -25,6 +25,13 @@ void Image321MouseMove(ShiftState shift, int x, int y, int sprite);
 void Image321MouseUp(plat::MouseButton button, ShiftState shift, int x, int y, int sprite);
 // The pointer left the table (onto the title bar or out of the window): the hover glow goes.
 void Image321MouseLeave();
+// A drag that will get no release: the run goes back to its own pile, as a drop no pile takes.
+// Nothing happens without a drag.
+void cancelDrag();
+// The window lost the pointer's grab or the keyboard focus, so a held button's release may never
+// come: the press latch opens, a title-bar or grip drag ends and a card drag is cancelled (a close
+// request waiting for it then runs).
+void tablePointerLost();
 
 void showHighlight();
 void removeHighlight(int layer);

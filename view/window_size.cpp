@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "controls/form.h"
+#include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "platform/event_loop.h"
@@ -66,6 +67,8 @@ void layoutFor(int cw, int ch) {
     if (tableImage) tableImage->setSizeForRedraw(cw, ch - TOOLBAR_HEIGHT);
     for (plat::Panel* p : {Panel2, Panel3})
         if (p) p->setPosition(extraX + PANEL_LEFT, extraY + PANEL_TOP);
+    // A window manager may resize the window under an open panel: its backdrop goes with it.
+    placePanelBackdrop();
     for (const auto& b : RIGHT_BUTTONS) {
         buttonX[b.n] = b.normalX + dx;
         if (buttonImage[b.n]) buttonImage[b.n]->setPosition(buttonX[b.n], buttonY[b.n]);
@@ -79,6 +82,22 @@ void layoutFor(int cw, int ch) {
 
 int screenMaxWidth() { return std::min(plat::sys::screenWidth(), MAX_TABLE_WIDTH); }
 int screenMaxHeight() { return backgroundHeightFor(plat::sys::screenHeight()) + TOOLBAR_HEIGHT; }
+
+// The grip's largest size for the window where it stands: as large as the screen allows, but with
+// its right and bottom edges inside the work area (the grip never moves the window, so a window
+// placed right of the screen's left edge grows less), and never below the normal size.
+int gripMaxWidth() {
+    const plat::sys::WorkArea area = plat::sys::workArea();
+    const int room = area.left + area.width - TForm1->left();
+    return std::max(WINDOW_WIDTH, std::min(screenMaxWidth(), room));
+}
+int gripMaxHeight() {
+    const plat::sys::WorkArea area = plat::sys::workArea();
+    const int room = area.top + area.height - TForm1->top();
+    return std::max(WINDOW_HEIGHT, std::min(screenMaxHeight(), room));
+}
+
+bool inGrip(int x, int y) { return x > tableWidth() - GRIP_WIDTH && y > tableHeight() - GRIP_HEIGHT; }
 
 bool fitsTheNormalWindow() {
     return !(plat::sys::screenWidth() > WINDOW_WIDTH || plat::sys::screenHeight() > WINDOW_HEIGHT);
@@ -168,10 +187,7 @@ void minimizeWindow() {
 
 bool cornerGripMove(int x, int y) {
     if (!TForm1) return false;
-    if (resizeAllowed) {
-        const bool inGrip = x > tableWidth() - GRIP_WIDTH && y > tableHeight() - GRIP_HEIGHT;
-        TForm1->setCursor(inGrip ? plat::Cursor::SizeNWSE : plat::Cursor::Default);
-    }
+    if (resizeAllowed) TForm1->setCursor(inGrip(x, y) ? plat::Cursor::SizeNWSE : plat::Cursor::Default);
     if (!resizeAllowed || !resizing || busy || dealRunning() || panelOpen || celebrationRunning()) return false;
     busy = 1;
     const int px = TForm1->pointerX(), py = TForm1->pointerY();
@@ -182,8 +198,9 @@ bool cornerGripMove(int x, int y) {
     int w = std::max(cw + dx, WINDOW_WIDTH);
     int h = std::max(ch + dy, WINDOW_HEIGHT);
     // Growing snaps to the maximum once it is less than this step away.
-    if (w + dx > screenMaxWidth()) w = screenMaxWidth();
-    if (h + dy > screenMaxHeight()) h = screenMaxHeight();
+    const int maxW = gripMaxWidth(), maxH = gripMaxHeight();
+    if (w + dx > maxW) w = maxW;
+    if (h + dy > maxH) h = maxH;
     TForm1->setClientSize(w, h);
     maximized = w > WINDOW_WIDTH || h > WINDOW_HEIGHT;
     // The window takes its size at once here, so the table is redrawn before the pending events
@@ -200,6 +217,22 @@ bool cornerGripMove(int x, int y) {
     }
     busy = 0;
     return true;
+}
+
+void gripPointerLeft() {
+    // A grip drag keeps its shape wherever the pointer runs; it ends at the release.
+    if (TForm1 && !resizing) TForm1->setCursor(plat::Cursor::Default);
+}
+
+void endGripDrag() {
+    if (!resizing) return;
+    resizing = 0;
+    if (!TForm1 || !resizeAllowed) return;
+    // Released off the table (over the title bar, or outside the window): the shape is the default
+    // one there.
+    const int x = TForm1->pointerX(), y = TForm1->pointerY() - TOOLBAR_HEIGHT;
+    const bool overTable = x >= 0 && y >= 0 && x < tableWidth() && y < tableHeight();
+    TForm1->setCursor(overTable && inGrip(x, y) ? plat::Cursor::SizeNWSE : plat::Cursor::Default);
 }
 
 ColourTables makeColourTables(int colour) {

@@ -33,6 +33,11 @@ void minimizeWindow();
 // shape and, while a grip drag runs and nothing holds the table, grows or shrinks the window by the
 // pointer's step. True when it took the move (the rest of the move handler then does not run).
 bool cornerGripMove(int x, int y);
+// The pointer left the table: the grip's shape goes with it, unless a grip drag runs.
+void gripPointerLeft();
+// The release that ends a grip drag (wherever it happens): `resizing` cleared and the pointer's shape
+// set for where the pointer is now.
+void endGripDrag();
 
 // The window system changed the client area by itself (a window manager maximising, restoring or
 // resizing the window): the title bar, the table and the piles follow the size it gave, and

@@ -25,6 +25,10 @@ void setModalWindow(Window* w);
 // system.cpp: the pointer's place in the window's client area asked of the X server now; false
 // when the window is not an X11 one or the pointer is on another screen.
 bool queryPointer(SDL_Window* w, int& x, int& y);
+// system.cpp: the pointer buttons held now as the X server knows them (SDL_BUTTON_LMASK and the
+// like), which a release that went to another program leaves SDL unaware of; false when the window
+// is not an X11 one.
+bool queryHeldButtons(SDL_Window* w, uint32_t& sdlMask);
 // system.cpp: an X error about a window that no longer exists (a closed message box the server
 // still hears of) is dropped instead of ending the program, as Xlib's default handler would.
 void tolerateStaleX11Windows();

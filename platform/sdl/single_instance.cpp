@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -35,21 +37,54 @@ std::string fileNameFor(const std::string& key) {
     return name;
 }
 
+// Why a folder will not do for the lock: it must be our own and closed to other users' writes, or
+// someone else could take the lock or the socket first and keep every copy of the game from
+// starting (or pose as a running copy). Empty when it will do.
+std::string folderProblem(const std::string& dir, const struct stat& st, const std::string& remedy) {
+    if (st.st_uid != geteuid())
+        return "The folder \"" + dir + "\" belongs to another user (user ID " + std::to_string(st.st_uid) +
+               "), so the game cannot keep a second copy from starting. " + remedy;
+    if ((st.st_mode & 022) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        return "The folder \"" + dir + "\" can be written by other users (mode " + mode +
+               "), so the game cannot keep a second copy from starting. " + remedy;
+    }
+    return {};
+}
+
 // XDG_RUNTIME_DIR, else our own folder under /tmp: created private, and used only when it is a real
-// directory that belongs to us (the sticky /tmp keeps others from swapping it afterwards).
-std::optional<std::string> runtimeFolder() {
+// directory that belongs to us (the sticky /tmp keeps others from swapping it afterwards). Sets
+// failure when the folder there cannot be used.
+std::optional<std::string> runtimeFolder(std::string& failure) {
     const char* xdg = getenv("XDG_RUNTIME_DIR");
     struct stat st{};
-    if (xdg && xdg[0] == '/' && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) return std::string(xdg);
+    if (xdg && xdg[0] == '/' && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
+        failure = folderProblem(xdg, st,
+                                "Start the game as the user it belongs to, or set XDG_RUNTIME_DIR to a folder "
+                                "of your own that only you can write to.");
+        if (!failure.empty()) return std::nullopt;
+        return std::string(xdg);
+    }
 
     const std::string dir = "/tmp/tarvo-solitaire-" + std::to_string(getuid());
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    const std::string remedy =
+        "Have its owner or the administrator remove it, or set XDG_RUNTIME_DIR to a folder of your own.";
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        failure = "The folder \"" + dir + "\" cannot be made: " + std::strerror(errno) + ".";
+        return std::nullopt;
+    }
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const bool ours = fstat(fd, &st) == 0 && st.st_uid == getuid() &&
-                      ((st.st_mode & 077) == 0 || fchmod(fd, 0700) == 0);
+    if (fd < 0) {
+        failure = "\"" + dir + "\" is not a folder of the game's own: " + std::strerror(errno) + ". " + remedy;
+        return std::nullopt;
+    }
+    // A folder of ours that another program left open to others is closed again.
+    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) != 0 && fchmod(fd, 0700) == 0)
+        st.st_mode &= ~mode_t(077);
+    failure = folderProblem(dir, st, remedy);
     close(fd);
-    if (!ours) return std::nullopt;
+    if (!failure.empty()) return std::nullopt;
     return dir;
 }
 
@@ -131,6 +166,7 @@ void answerRequests(int listenFd, int stopFd, std::weak_ptr<SingleInstance*> own
 struct SingleInstance::Impl {
     std::string key;
     std::string socketPath;
+    std::string failure;
     int lockFd = -1;
     int listenFd = -1;
     int stopFd = -1;
@@ -188,19 +224,43 @@ void SingleInstance::serve() { impl_->startServing(); }
 
 bool SingleInstance::acquire() {
     if (impl_->lockFd >= 0) return true;
-    const std::optional<std::string> dir = runtimeFolder();
+    std::string& failure = impl_->failure;
+    failure.clear();
+    const std::optional<std::string> dir = runtimeFolder(failure);
     if (!dir) return false;
     const std::string base = *dir + "/" + fileNameFor(impl_->key);
+    const std::string lockPath = base + ".lock";
     impl_->socketPath = base + ".sock";
-    const int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Non-blocking: a FIFO put in its place must not hang the start.
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        failure = "The lock file \"" + lockPath + "\" cannot be opened: " + std::strerror(errno) +
+                  ". If it belongs to another user, remove it.";
+        return false;
+    }
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        failure = "The lock file \"" + lockPath + "\" is not a file of your own" +
+                  (S_ISREG(st.st_mode) ? " (it belongs to user ID " + std::to_string(st.st_uid) + ")" : "") +
+                  ", so the game cannot keep a second copy from starting. Remove it.";
+        close(fd);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         impl_->lockFd = fd;
         impl_->startListening();
         return true;
     }
-    if (fd >= 0) close(fd);
+    const int error = errno;
+    close(fd);
+    if (error != EWOULDBLOCK) {
+        failure = "The lock file \"" + lockPath + "\" cannot be locked: " + std::strerror(error) + ".";
+        return false;
+    }
     askHolderToRaise(impl_->socketPath);
     return false;
 }
+
+const std::string& SingleInstance::failure() const { return impl_->failure; }
 
 }  // namespace plat

@@ -304,6 +304,16 @@ int screenHeight() {
     return desktopMode(mode) ? mode.h : 0;
 }
 
+WorkArea workArea() {
+    const WorkArea screen{0, 0, screenWidth(), screenHeight()};
+    if (screenOverridden() || !videoStarted()) return screen;
+    SDL_Window* w = plat::detail::mainSdlWindow();
+    const int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    SDL_Rect r{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
+    return {r.x, r.y, r.w, r.h};
+}
+
 int colourDepth() {
     if (colourDepthOverride >= 0) return colourDepthOverride;
     SDL_DisplayMode mode{};
@@ -439,16 +449,33 @@ int x11ShownMaximized(SDL_Window* w) {
     return hasAtoms(d, state, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
 }
 
-bool queryPointer(SDL_Window* w, int& x, int& y) {
+namespace {
+// XQueryPointer on the window: false when it is no X11 window; onScreen tells whether the pointer is
+// on the window's screen (the buttons are reported either way).
+bool queryX11Pointer(SDL_Window* w, bool& onScreen, int& x, int& y, unsigned& mask) {
     Display* display = nullptr;
     ::Window window = 0;
     if (!x11Of(w, display, window)) return false;
     ::Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) return false;
-    x = winX;
-    y = winY;
+    int rootX = 0, rootY = 0;
+    onScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return true;
+}
+}  // namespace
+
+bool queryPointer(SDL_Window* w, int& x, int& y) {
+    bool onScreen = false;
+    unsigned mask = 0;
+    return queryX11Pointer(w, onScreen, x, y, mask) && onScreen;
+}
+
+bool queryHeldButtons(SDL_Window* w, uint32_t& sdlMask) {
+    bool onScreen = false;
+    int x = 0, y = 0;
+    unsigned mask = 0;
+    if (!queryX11Pointer(w, onScreen, x, y, mask)) return false;
+    sdlMask = (mask & Button1Mask ? SDL_BUTTON_LMASK : 0) | (mask & Button2Mask ? SDL_BUTTON_MMASK : 0) |
+              (mask & Button3Mask ? SDL_BUTTON_RMASK : 0);
     return true;
 }
 

@@ -217,7 +217,37 @@ struct Window::Impl {
         setHover(controlAt(x, y));
     }
 
+    // The buttons the window holds went up where it never heard of it, or will: another program
+    // took the pointer's grab or the keyboard focus. Nothing stays held or captured, and the game
+    // hears of it (a drag it started would otherwise wait for that release for ever).
+    void pointerLost() {
+        held = 0;
+        capture = nullptr;
+        fire(self->onPointerLost);
+    }
+
+    // A button the window holds is up by the X server's record and its release is not on its way
+    // to us: it went to another program that took the grab. Asked only while a button is held.
+    bool releaseWentElsewhere() const {
+        uint32_t real = 0;
+        if (!held || !detail::queryHeldButtons(sdl, real)) return false;
+        const unsigned stillHeld = (real & SDL_BUTTON_LMASK ? bit(MouseButton::Left) : 0) |
+                                   (real & SDL_BUTTON_RMASK ? bit(MouseButton::Right) : 0) |
+                                   (real & SDL_BUTTON_MMASK ? bit(MouseButton::Middle) : 0);
+        unsigned up = held & ~stillHeld;
+        if (!up) return false;
+        // An ordinary release that the server sent before its answer is queued behind the event
+        // being handled: pumping brings it into SDL's queue, where it is found and is no loss.
+        SDL_PumpEvents();
+        SDL_Event queued[64];
+        const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+        for (int i = 0; i < n; ++i)
+            if (queued[i].button.windowID == id) up &= ~bit(buttonOf(queued[i].button.button));
+        return up != 0;
+    }
+
     void mouseMove(int x, int y) {
+        if (releaseWentElsewhere()) pointerLost();
         track(x, y);
         if (Control* target = capture ? capture : hover) fire(target->onMouseMove, eventFor(target, MouseButton::None));
     }
@@ -225,10 +255,7 @@ struct Window::Impl {
     void mouseDown(MouseButton b, int x, int y, int clicks) {
         track(x, y);
         press = {b, x, y, clicks, press.serial + 1};
-        if (held & bit(b)) {  // its release was lost (taken by another program): start afresh
-            held = 0;
-            capture = nullptr;
-        }
+        if (held & bit(b)) pointerLost();  // its release was lost (taken by another program): start afresh
         held |= bit(b);
         if (self->pressHook) {
             auto hook = self->pressHook;
@@ -274,6 +301,8 @@ struct Window::Impl {
             deferredClose = true;
             return;
         }
+        // A close that would wait for a release which already went elsewhere must not wait for ever.
+        if (releaseWentElsewhere()) pointerLost();
         fire(self->onCloseRequest);
     }
 
@@ -309,6 +338,11 @@ struct Window::Impl {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED: uploadAll = true; break;
             case SDL_WINDOWEVENT_LEAVE: setHover(nullptr); break;
+            // The keyboard focus gone (another window raised, the screen locked) or the window off
+            // the screen: a button held now may come up where the window never hears of it.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED: pointerLost(); break;
             default: break;
             }
             break;
@@ -874,6 +908,11 @@ void Window::injectChar(int ch) {
         d.push(e);
     }
     if (sym) d.pushKey(SDL_KEYUP, sym, mod);
+}
+
+void Window::injectFocusLost() {
+    SDL_Event e = windowEvent(impl_->id, SDL_WINDOWEVENT_FOCUS_LOST);
+    impl_->push(e);
 }
 
 void Window::injectCloseRequest() {

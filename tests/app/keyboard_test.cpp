@@ -170,6 +170,26 @@ TEST_F(KeyboardTest, BackspaceSoundsButonOnlyWithSomethingToUndo) {
     }
 }
 
+// Backspace picks its sound from the undo record as it stands before the undo empties it.
+TEST_F(KeyboardTest, BackspaceChoosesItsSoundBeforeTheUndoRuns) {
+    type(13);
+    finishDeal();
+    const Point stock = centreOf(topCard(STOCK));
+    TForm1->injectMouseMove(stock.x, stock.y);
+    TForm1->injectMouseDown(plat::MouseButton::Left, stock.x, stock.y);
+    run(20);
+    TForm1->injectMouseUp(plat::MouseButton::Left, stock.x, stock.y);
+    finishDeal();
+    ASSERT_EQ(undoAvailable, 1);
+    ASSERT_GT(undoCount, 0);
+    clearSoundRequests();
+    type(8);
+    finishDeal();
+    EXPECT_EQ(undoAvailable, 0) << "the undo ran";
+    ASSERT_FALSE(soundRequests().empty());
+    EXPECT_EQ(soundRequests().front(), Sound::Buton);
+}
+
 // In a game, H reaches the hint: it either plays a move (the table changes, the score gains 10) or,
 // with nothing to play, answers with err after the button's own sound.
 TEST_F(KeyboardTest, HintKeyInAGameMakesAMoveOrSaysThereIsNone) {

@@ -259,6 +259,59 @@ TEST_F(PanelsTest, APressOnSoundFxSoundsAsSoundFxStoodBeforeIt) {
     EXPECT_EQ(soundRequests(), std::vector<Sound>{Sound::butonel});
 }
 
+// The latch as it really runs: nothing opens it between the presses but the controls themselves.
+// Every press on a panel's picture clicks, including the first one after Sound FX comes back on.
+TEST_F(PanelsTest, EveryPressOnAPanelClicksWithTheLatchLeftToTheControls) {
+    struct Press {
+        const char* name;
+        plat::ImageControl** control;
+        std::vector<Sound> sounds;
+    };
+    const Press settings[] = {
+        {"Card Animation", &Image7, {Sound::butonel}},
+        {"Game Autoplay", &Image8, {Sound::butonel}},
+        {"Show Info", &Image9, {Sound::butonel}},
+        {"Sound FX off", &Image12, {Sound::butonel}},
+        {"Sound FX on", &Image12, {}},  // pressed while it was off
+        {"the next check picture", &Image10, {Sound::butonel}},
+        {"Deck Two", &Image81, {Sound::butonel}},
+        {"next back", &buttonImage[12], {Sound::butonel}},
+        {"a check picture after a panel button", &Image11, {Sound::butonel}},
+        {"Apply", &buttonImage[13], {Sound::butonel}},
+    };
+    const Press statistics[] = {
+        {"Thoughtful", &Image30, {Sound::butonel}},
+        {"Draw One", &Image20, {Sound::butonel}},
+        {"Klondike", &Image29, {Sound::butonel}},
+        {"close", &buttonImage[14], {Sound::butonel}},
+    };
+    auto pressAll = [](const auto& presses) {
+        for (const Press& p : presses) {
+            SCOPED_TRACE(p.name);
+            plat::Control* c = *p.control;
+            ASSERT_TRUE(c->shown());
+            const int x = c->windowX() + c->width() / 2, y = c->windowY() + c->height() / 2;
+            clearSoundRequests();
+            TForm1->injectMouseMove(x, y);
+            TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+            run(20);
+            EXPECT_EQ(soundRequests(), p.sounds);
+            TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+            run(20);
+        }
+    };
+    openSettings();
+    pressAll(settings);
+    EXPECT_EQ(panelOpen, 0);
+    EXPECT_EQ(showTime, 0);
+    EXPECT_EQ(nextDeck, 2);
+    Image52MouseUp();
+    run(20);
+    ASSERT_EQ(openPanel, STATISTICS_PANEL);
+    pressAll(statistics);
+    EXPECT_EQ(panelOpen, 0);
+}
+
 // ---- The card-back chooser and its preview ----
 
 TEST(CardBackCycle, NextAndPreviousWalkTheSixteenBacks) {

@@ -1,8 +1,13 @@
 // A game played through the real input path: typed characters and pointer events injected into the
 // window, handled by the dispatcher, the table's handlers and the rules, in virtual time.
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "app_harness.h"
+#include "controls/toolbar.h"
+#include "engine/scoring.h"
+#include "shell/shutdown.h"
 #include "view/deal_animation.h"
 #include "engine/random.h"
 #include "engine/rules.h"
@@ -216,4 +221,93 @@ TEST_F(PlayTest, TheGlowGoesWhenThePointerLeavesTheTable) {
         EXPECT_EQ(highlightShown, 0);
         EXPECT_EQ(tableImage->sprite(cardTable[c].layer).rect.width(), CARD_WIDTH);
     }
+}
+
+namespace {
+
+// A column top that no foundation would take, so a drop anywhere near the top row cannot land it.
+int liftableColumn() {
+    int s = COLUMN_1;
+    while (cardTable[topCard(s)].rank == 1) ++s;
+    return s;
+}
+
+// Lifts column s's top card and carries it over the empty lower table; the button stays down.
+void liftAndCarry(int c) {
+    const Point from = centreOf(c);
+    TForm1->injectMouseMove(from.x, from.y);
+    TForm1->injectMouseDown(plat::MouseButton::Left, from.x, from.y);
+    plat::runFor(30);
+    for (int i = 1; i <= 4; ++i) {
+        TForm1->injectMouseMove(from.x + 40 * i, from.y + 60 * i);
+        plat::runFor(16);
+    }
+}
+
+}  // namespace
+
+// The release of a drag may go to another program (the focus or the pointer's grab taken away):
+// the run then goes back to its pile as a drop no pile takes, and the table works on as before.
+TEST_F(PlayTest, ADragThatLosesItsReleaseGoesBackToItsPile) {
+    newGame();
+    struct Case {
+        const char* what;
+        void (*lose)();
+    } cases[] = {
+        {"another window takes the focus", [] { TForm1->injectFocusLost(); }},
+        {"the next press comes with no release before it", [] {
+             TForm1->injectMouseDown(plat::MouseButton::Left, 500, 740);
+             plat::runFor(30);
+             TForm1->injectMouseUp(plat::MouseButton::Left, 500, 740);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int s = liftableColumn(), c = topCard(s);
+        const uint8_t count = pileCount[s];
+        const plat::RectF before = tableImage->sprite(cardTable[c].layer).rect;
+        const int32_t score = gameScore[currentMode()];
+        liftAndCarry(c);
+        ASSERT_EQ(dragging, 1);
+        ASSERT_EQ(tableImage->count(), 53);  // the drag shadow
+        clearSoundRequests();
+        k.lose();
+        settle();
+        EXPECT_EQ(dragging, 0);
+        EXPECT_EQ(busy, 0);
+        EXPECT_EQ(pickedLayer, -1);
+        EXPECT_EQ(pressReady, 1);
+        EXPECT_EQ(pileCount[s], count);
+        EXPECT_EQ(topCard(s), c);
+        EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).rect == before);
+        EXPECT_EQ(tableImage->count(), 52);
+        EXPECT_EQ(gameScore[currentMode()], score);
+        EXPECT_EQ(std::count(soundRequests().begin(), soundRequests().end(), Sound::fis2), 1);
+        // The window holds nothing: the next drag is an ordinary one.
+        liftAndCarry(c);
+        EXPECT_EQ(dragging, 1);
+        const Point at = centreOf(c);
+        TForm1->injectMouseUp(plat::MouseButton::Left, at.x, at.y);
+        settle();
+        EXPECT_EQ(dragging, 0);
+        EXPECT_EQ(tableImage->count(), 52);
+    }
+}
+
+// A close request that came during a drag runs once the drag has ended for want of its release.
+TEST_F(PlayTest, ACloseRequestDuringADragRunsWhenTheFocusGoes) {
+    newGame();
+    const int s = liftableColumn(), c = topCard(s);
+    liftAndCarry(c);
+    ASSERT_EQ(dragging, 1);
+    TForm1->injectCloseRequest();
+    run(200);
+    EXPECT_FALSE(plat::quitRequested()) << "a drag's card is off its pile: no game is saved then";
+    EXPECT_TRUE(closePending());
+    TForm1->injectFocusLost();
+    for (int t = 0; t < 5000 && !plat::quitRequested(); t += 10) run(10);
+    EXPECT_TRUE(plat::quitRequested());
+    EXPECT_EQ(cardTable[c].pile, s);
+    EXPECT_EQ(std::filesystem::file_size(dataFolder + "sol.gam"), 1123u);
+    plat::runEventLoop();  // consume the exit's request
 }

@@ -1,5 +1,9 @@
 // Maximize, Restore, Minimize and the corner grip on the whole game, screen by screen.
+#include <algorithm>
+#include <functional>
+
 #include "app_harness.h"
+#include "controls/settings_panel.h"
 #include "controls/toolbar.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
@@ -164,6 +168,7 @@ TEST_F(AppTest, MinimizeRefusedOnlyWithAPanelOpen) {
 TEST_F(AppTest, GripGrowsTheWindowInPlaceSnapsEarlyAndStopsAtTheNormalSize) {
     plat::sys::overrideScreen(1280, 1024);
     startPlaying();
+    TForm1->setPosition(0, 0);  // the whole screen to grow into
     const int left = TForm1->left(), top = TForm1->top();
     pointTo(500, 400);
     EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);
@@ -274,6 +279,9 @@ TEST_F(AppTest, Button17HintFollowsTheGrip) {
         return aaLabel1->text();
     };
     EXPECT_EQ(hintOf17(), "Maximize window");
+    // Dragged by its title bar to the screen's corner: room for the step without reaching an edge.
+    TForm1->setPosition(0, 0);
+    normalLeft = normalTop = 0;
     pointTo(1000, 760);
     pressAt(1000, 760);
     pointTo(1100, 800);
@@ -372,4 +380,106 @@ TEST_F(AppTest, AManagersRestoreAfterMaximizeReturnsTheGrip) {
     EXPECT_EQ(maximized, 0);
     EXPECT_EQ(resizeAllowed, 1);
     expectLayout(1024, 768);
+}
+
+// The manager resizes the window under an open panel (maximise, then its own restore): the panel
+// and its backdrop move together, and Apply takes the backdrop away where it is.
+TEST_F(AppTest, APanelAndItsBackdropStayTogetherWhenTheManagerResizes) {
+    plat::sys::overrideScreen(1920, 1080);
+    startPlaying();
+    Image49MouseUp();
+    run(20);
+    ASSERT_EQ(panelOpen, 1);
+    ASSERT_EQ(tableImage->count(), 54);
+    for (auto [cw, ch] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{1500, 900}}) {
+        SCOPED_TRACE(testing::Message() << cw << " x " << ch);
+        TForm1->injectSystemResize(cw, ch);
+        run(100);
+        expectLayout(cw, ch);
+        const int ex = (cw - 1024) / 2, ey = (ch - 768) / 2;
+        const plat::RectF black = tableImage->sprite(52).rect, shadow = tableImage->sprite(53).rect;
+        EXPECT_EQ(black.left, 164 + ex);
+        EXPECT_EQ(black.top, 51 + ey);
+        EXPECT_EQ(shadow.left, 144 + ex);
+        EXPECT_EQ(shadow.top, 31 + ey);
+        // What the player sees: black behind the panel's middle, still in front of the cards.
+        EXPECT_EQ(tableImage->frame().pixel(164 + ex + 330, 51 + ey + 240), 0xFF000000u);
+        EXPECT_EQ(Panel2->left() - black.left, -8);
+        EXPECT_EQ(Panel2->top() - black.top, -8);
+    }
+    Image67MouseUp();
+    run(20);
+    EXPECT_EQ(panelOpen, 0);
+    EXPECT_EQ(tableImage->count(), 52);
+}
+
+// The pointer's shape follows the control under it: the grip's shape goes when the pointer leaves
+// the table by any way, and a grip drag keeps it until its release.
+TEST_F(AppTest, TheResizeShapeLeavesWithThePointer) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"onto the title bar", [] { pointTo(1000, 30); }},
+        {"out of the window", [] {
+             TForm1->injectPointerLeave();
+             plat::runFor(20);
+         }},
+        // The pointer comes back over the title bar, and the table never hears of it leaving.
+        {"a grip press released outside the window", [] {
+             pressAt(1000, 760);
+             releaseAt(1100, 30);
+             EXPECT_EQ(resizing, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointTo(1000, 760);
+        ASSERT_EQ(TForm1->cursor(), plat::Cursor::SizeNWSE);
+        c.leave();
+        EXPECT_EQ(TForm1->cursor(), plat::Cursor::Default);
+    }
+    // Released in the grip, the shape stays: the pointer is still there.
+    pointTo(1000, 760);
+    pressAt(1000, 760);
+    releaseAt(1000, 760);
+    EXPECT_EQ(TForm1->cursor(), plat::Cursor::SizeNWSE);
+}
+
+// The grip never grows the window past the work area's right or bottom edge from where it stands.
+TEST_F(AppTest, GripKeepsTheWindowOnTheScreen) {
+    plat::sys::overrideScreen(1280, 1024);
+    startPlaying();
+    struct Case {
+        int left, top;
+        int cw, ch;  // after a long drag outwards
+    } cases[] = {
+        {0, 0, 1280, 1024},
+        {128, 0, 1152, 1024},
+        {0, 100, 1280, 924},
+        {200, 200, 1080, 824},
+        {600, 400, 1024, 768},  // no room at all: the normal size stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.left << "," << c.top);
+        TForm1->setPosition(c.left, c.top);
+        ASSERT_EQ(TForm1->left(), c.left);
+        pointTo(1000, 760);
+        pressAt(1000, 760);
+        for (int step = 1; step <= 8; ++step) pointTo(1000 + 40 * step, 760 + 40 * step);
+        EXPECT_EQ(TForm1->clientWidth(), c.cw);
+        EXPECT_EQ(TForm1->clientHeight(), c.ch);
+        // (A window placed past the edges by hand keeps its normal size, not less.)
+        EXPECT_LE(TForm1->left() + TForm1->clientWidth(), std::max(1280, c.left + 1024));
+        EXPECT_LE(TForm1->top() + TForm1->clientHeight(), std::max(1024, c.top + 768));
+        EXPECT_EQ(TForm1->left(), c.left);
+        // And back to the normal size for the next case.
+        pointTo(0, 300);
+        releaseAt(0, 300);
+        ASSERT_EQ(TForm1->clientWidth(), 1024);
+        ASSERT_EQ(TForm1->clientHeight(), 768);
+    }
 }

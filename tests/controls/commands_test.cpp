@@ -1,5 +1,9 @@
 // New game and Game replay: the whole sequence from the release of the button to the dealt table.
 #include "controls/commands.h"
+
+#include <utility>
+#include <vector>
+
 #include "engine/rules.h"
 #include "tests/common/deal_helpers.h"
 #include "tests/common/game_fixture.h"
@@ -19,6 +23,8 @@ TEST_F(GameTest, NewGameDealsSevenColumnsWithTheDealSounds) {
         animation = k.animation;
         nextThoughtful = k.thoughtful;
         nextDrawOne = k.drawOne;
+        undoAvailable = 1;  // the last game's move could still be taken back
+        undoCount = 1;
 
         Image37MouseUp();
         EXPECT_TRUE(dealRunning());
@@ -52,6 +58,27 @@ TEST_F(GameTest, NewGameDealsSevenColumnsWithTheDealSounds) {
             EXPECT_EQ(faceUpCount(col), k.thoughtful ? k2 : 1);
         }
         for (int p = 0; p < PILE_COUNT; ++p) EXPECT_EQ(fanOffset[p], isColumn(p) ? FAN_STEP : 0);
+        expectConsistentTable();
+    }
+}
+
+// The deal ends with auto-play: aces dealt on column tops go up when the option is on.
+TEST_F(GameTest, TheDealEndsWithAutoPlay) {
+    // The pack in face order with the first ace where column 1's one card is dealt (card 25).
+    std::vector<int> faces;
+    for (int f = 1; f <= 52; ++f) faces.push_back(f);
+    std::swap(faces[0], faces[24]);
+    for (uint8_t on : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(on ? "auto-play on" : "auto-play off");
+        restart();
+        autoplay = on;
+        newGame();
+        writeBytes(dealFilePath(), dealFileOf(faces));
+        replayGame();
+        ASSERT_EQ(cardTable[25].face, 1);
+        EXPECT_EQ(isFoundation(cardTable[25].pile), on == 1);
+        EXPECT_EQ(pileCount[COLUMN_1], on ? 0 : 1);
+        EXPECT_EQ(busy, 0);
         expectConsistentTable();
     }
 }

@@ -25,6 +25,17 @@ kill -0 "$GAME" 2>/dev/null || fail "the first copy ended"
 [ "$(xdotool search --onlyvisible --name '^Tarvo Solitaire$' | wc -l)" -eq 1 ] || fail "more than one window"
 [ -d "$HOME/Documents/Quennel/Solitaire" ] || fail "no data folder"
 
+# A lock folder that other users may write into: the copy says why and ends with status 1 (no display
+# here, so the error box's text goes to the terminal as well).
+mkdir -p "$WORK/open-runtime" && chmod 1777 "$WORK/open-runtime"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WORK/open-runtime" timeout 10 "$BIN" \
+  >"$WORK/open.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$WORK/open.log" >&2; fail "a lock folder open to others ended with status $status"; }
+grep -q "open-runtime\" can be written by other users (mode 1777)" "$WORK/open.log" ||
+  { cat "$WORK/open.log" >&2; fail "no word on the lock folder"; }
+kill -0 "$GAME" 2>/dev/null || fail "the first copy ended"
+
 # Closing the window ends the program.
 python3 "$(dirname "$0")/wm_message.py" close "$win"
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done

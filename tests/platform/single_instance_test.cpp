@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/system.h"
 #include "platform/ui_queue.h"
@@ -177,6 +179,64 @@ TEST_F(SingleInstanceTest, RequestFromAnotherUserIsIgnored) {
               0);
     plat::runPostedUiTasks();
     EXPECT_EQ(raises, 0);
+}
+
+// A guard that cannot be taken because of what lies in its folder says why (another copy holding it
+// says nothing: that copy comes forward instead).
+TEST_F(SingleInstanceTest, AFolderOrLockFileOthersControlIsRefusedWithTheReason) {
+    const bool root = geteuid() == 0;
+    uid_t stranger = 54321;
+    while (getpwuid(stranger)) ++stranger;
+    const fs::path lock = runtimeDir / "Tarvo_Solitaire.lock";
+    struct Case {
+        const char* name;
+        bool needsRoot;  // only root can hand a file to another user
+        std::function<void()> arrange;
+        std::vector<std::string> reason;  // what the text names
+    };
+    const Case cases[] = {
+        {"the folder belongs to another user", true,
+         [&] { ASSERT_EQ(chown(runtimeDir.c_str(), stranger, stranger), 0); },
+         {runtimeDir.string(), "belongs to another user", std::to_string(stranger)}},
+        {"others may write into the folder", false,
+         [&] { fs::permissions(runtimeDir, fs::perms::all | fs::perms::sticky_bit); },
+         {runtimeDir.string(), "can be written by other users", "1777"}},
+        {"the lock file belongs to another user", true,
+         [&] {
+             std::ofstream(lock).put('\n');
+             ASSERT_EQ(chown(lock.c_str(), stranger, stranger), 0);
+         },
+         {lock.string(), std::to_string(stranger)}},
+        {"the lock file is a link", false,
+         [&] { fs::create_symlink(runtimeDir / "elsewhere", lock); },
+         {lock.string(), "cannot be opened"}},
+        {"the lock file is a pipe", false,
+         [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); },
+         {lock.string(), "not a file of your own"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;
+        fs::remove_all(runtimeDir);
+        fs::create_directory(runtimeDir);
+        fs::permissions(runtimeDir, fs::perms::owner_all);
+        c.arrange();
+        plat::SingleInstance guard(KEY);
+        EXPECT_FALSE(guard.acquire());
+        for (const std::string& part : c.reason) EXPECT_NE(guard.failure().find(part), std::string::npos) << guard.failure();
+        EXPECT_FALSE(fs::exists(socketPath())) << "nothing listens for a guard that was not taken";
+    }
+    // A private folder of our own again: taken, and a second copy is refused without a reason.
+    fs::remove_all(runtimeDir);
+    fs::create_directory(runtimeDir);
+    fs::permissions(runtimeDir, fs::perms::owner_all);
+    plat::SingleInstance holder(KEY);
+    ASSERT_TRUE(holder.acquire());
+    holder.serve();
+    EXPECT_TRUE(holder.failure().empty());
+    plat::SingleInstance second(KEY);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.failure().empty());
 }
 
 // A program the game starts (an editor, a browser) must not keep the guard alive after the game ends.
