@@ -4,9 +4,33 @@
 #include "platform/ui_queue.h"
 #include "platform/window.h"
 #include "shell/app.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+// --help and --version: the text on standard output, and a failed write (a closed pipe, a full
+// disk) is a failure, as the shell's other programs report it.
+int print(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    std::perror("tarvo-solitaire: write error");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Read before anything else: answering --help needs no display, no lock and no library.
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case CommandLineAction::Help: return print(helpText(commandLine.program));
+    case CommandLineAction::Version: return print(versionText());
+    case CommandLineAction::Error:
+        std::fprintf(stderr, "%s\n", commandLine.error.c_str());
+        return USAGE_ERROR_STATUS;
+    case CommandLineAction::Play: break;
+    }
     // Only one copy runs: a second one asks the first to come to the front and ends quietly. A guard
     // that cannot be taken at all is the player's to hear of.
     plat::SingleInstance guard(APPLICATION_TITLE);

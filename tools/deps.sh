@@ -8,7 +8,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils sox xdg-utils python3
-  desktop-file-utils appstream librsvg2-bin openbox dpkg-dev
+  desktop-file-utils appstream librsvg2-bin openbox dpkg-dev lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

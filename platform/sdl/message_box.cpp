@@ -201,7 +201,11 @@ Answer messageBox(BoxKind kind, const std::string& title, const std::string& tex
         dialog = std::make_unique<Dialog>(kind, title, text, buttons);
     } catch (const Error& e) {
         // No display to show it on: the text still reaches the player's terminal.
-        std::fprintf(stderr, "%s: %s\n(%s)\n", title.c_str(), text.c_str(), e.what());
+        // Said once: with no display at all, the reason is the text itself.
+        if (text == e.what())
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n(%s)\n", title.c_str(), text.c_str(), e.what());
         return buttons == BoxButtons::YesNo ? Answer::No : Answer::Ok;
     }
     return dialog->run();

@@ -6,9 +6,11 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
@@ -931,6 +933,51 @@ Window* mainWindow() {
 
 // ---- shared with the event loop and the message boxes ----
 
+namespace {
+
+// While SDL looks for a display, the libraries it tries (Wayland's client library among them) write
+// their own complaints to stderr, several lines for one missing display. The game says what is
+// wrong itself, once: what they write is held back, and passed on only when a display was found.
+class HeldBackStderr {
+public:
+    HeldBackStderr() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        if (!held_) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ >= 0 && dup2(fileno(held_), STDERR_FILENO) < 0) putBack();
+    }
+    ~HeldBackStderr() {
+        putBack();
+        if (held_) std::fclose(held_);
+    }
+    HeldBackStderr(const HeldBackStderr&) = delete;
+    HeldBackStderr& operator=(const HeldBackStderr&) = delete;
+
+    void passOn() {
+        if (!putBack()) return;
+        std::rewind(held_);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;) std::fwrite(buffer, 1, n, stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    // Gives stderr back; true when it had been taken.
+    bool putBack() {
+        if (saved_ < 0) return false;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        return true;
+    }
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
+}  // namespace
+
 namespace detail {
 
 void ensureVideo() {
@@ -950,6 +997,7 @@ void ensureVideo() {
     // it from the environment; a value the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+    HeldBackStderr libraryNoise;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
     // With no display to reach, SDL falls back to a driver that draws nowhere: the game would run
     // with no window at all. Only the tests ask for such a driver by name.
@@ -959,6 +1007,7 @@ void ensureVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Error("No display is available: the X server or the Wayland compositor cannot be reached");
     }
+    libraryNoise.passOn();
     tolerateStaleX11Windows();
 }
 

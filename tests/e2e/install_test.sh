@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installing into a fresh prefix as a plain user: the menu entry, icons and metainfo are where a
-# desktop looks and pass their validators; the installed game starts from another folder and deals,
+# Installing into a fresh prefix as a plain user: the menu entry, icons, manual page and metainfo
+# are where a desktop looks and pass their validators; the installed game starts from another folder and deals,
 # and again after the prefix was moved; uninstalling removes exactly what was installed.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$BIN")
@@ -13,7 +13,7 @@ mkdir -p "$PREFIX/share/applications"
 echo "[Desktop Entry]" >"$PREFIX/share/applications/other.desktop"
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK/install.log" >&2; fail "install failed"; }
 
-for f in bin/tarvo-solitaire share/applications/tarvo-solitaire.desktop \
+for f in bin/tarvo-solitaire share/applications/tarvo-solitaire.desktop share/man/man6/tarvo-solitaire.6.gz \
          share/icons/hicolor/scalable/apps/tarvo-solitaire.svg \
          share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/tarvo-solitaire.png \
          share/tarvo-solitaire/pictures/000.png share/tarvo-solitaire/pictures/icon.png \

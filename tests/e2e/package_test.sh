@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: its control file names the runtime it needs, it holds the game, its assets and
-# its desktop files under /usr and nothing else; installed with dpkg into a throwaway root the game
-# starts from there, and removing the package leaves the root as it was.
+# The Debian package: its control file names the runtime it needs, it holds the game (in /usr/games,
+# as Debian keeps games), its assets, its desktop files, its manual page, copyright file and
+# changelog under /usr and nothing else, and lintian finds no error or warning in it (when lintian
+# is installed); installed with dpkg into a throwaway root the game starts from there, and removing
+# the package leaves the root as it was.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$BIN")
 [ -f "$BUILD/CPackConfig.cmake" ] || fail "no CPack configuration in $BUILD"
@@ -19,7 +21,9 @@ for p in libsdl2-2.0-0 libpng16-16 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfont
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$WORK/contents"
-for f in usr/bin/tarvo-solitaire usr/share/applications/tarvo-solitaire.desktop \
+for f in usr/games/tarvo-solitaire usr/share/applications/tarvo-solitaire.desktop \
+         usr/share/man/man6/tarvo-solitaire.6.gz usr/share/doc/tarvo-solitaire/copyright \
+         usr/share/doc/tarvo-solitaire/changelog.gz \
          usr/share/icons/hicolor/scalable/apps/tarvo-solitaire.svg usr/share/icons/hicolor/48x48/apps/tarvo-solitaire.png \
          usr/share/icons/hicolor/256x256/apps/tarvo-solitaire.png usr/share/tarvo-solitaire/pictures/000.png \
          usr/share/tarvo-solitaire/sounds/intro.wav; do
@@ -29,6 +33,18 @@ grep -q '^usr/share/metainfo/.*\.metainfo\.xml$' "$WORK/contents" || fail "the p
 outside=$(grep -v '^usr/' "$WORK/contents" | grep -vx '' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 grep -q 'install-manifest' "$WORK/contents" && fail "the package carries the uninstall manifest"
+grep -q '^usr/bin/' "$WORK/contents" && fail "the package has usr/bin/: $(grep '^usr/bin/' "$WORK/contents")"
+# No control line is longer than Debian's tools show unwrapped.
+long=$(dpkg-deb -f "$deb" Description | awk 'length > 80' || true)
+[ -z "$long" ] || fail "description lines over 80 characters: $long"
+
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 ||
+    { cat "$WORK/lintian.log" >&2; fail "lintian found errors or warnings"; }
+  cat "$WORK/lintian.log"
+else
+  echo "lintian is not installed: the package's policy check is skipped"
+fi
 
 # A throwaway root with an empty package database.
 ROOT="$WORK/root"
@@ -36,12 +52,20 @@ mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates"
 touch "$ROOT/var/lib/dpkg/status"
 dpkg --root="$ROOT" --force-not-root --force-depends --log=/dev/null -i "$deb" >"$WORK/dpkg.log" 2>&1 ||
   { cat "$WORK/dpkg.log" >&2; fail "dpkg could not install the package"; }
-grep -qx "Exec=/usr/bin/tarvo-solitaire" "$ROOT/usr/share/applications/tarvo-solitaire.desktop" ||
-  fail "the entry does not start /usr/bin/tarvo-solitaire"
+grep -qx "Exec=/usr/games/tarvo-solitaire" "$ROOT/usr/share/applications/tarvo-solitaire.desktop" ||
+  fail "the entry does not start /usr/games/tarvo-solitaire"
 desktop-file-validate "$ROOT/usr/share/applications/tarvo-solitaire.desktop" || fail "packaged entry invalid"
+# Compressed files carry no name or time stamp (gzip -9n), so two builds give the same package.
+for gz in usr/share/man/man6/tarvo-solitaire.6.gz usr/share/doc/tarvo-solitaire/changelog.gz; do
+  gzip -t "$ROOT/$gz" || fail "$gz is not a gzip file"
+  [ "$(od -An -tx1 -j3 -N5 "$ROOT/$gz" | tr -d ' ')" = 0000000000 ] || fail "$gz carries a name or time stamp"
+done
+MANWIDTH=80 man -l "$ROOT/usr/share/man/man6/tarvo-solitaire.6.gz" 2>/dev/null | grep -q -- '--scale' ||
+  fail "the packaged manual page does not read"
 
 start_x
-BIN="$ROOT/usr/bin/tarvo-solitaire"
+# Started from /usr/games it finds its pictures and sounds under /usr/share, as from a bin folder.
+BIN="$ROOT/usr/games/tarvo-solitaire"
 cd "$WORK/home"
 launch_game
 wait_playing "$win" || { cat "$WORK/game.log" >&2; fail "the packaged game shows no playing window"; }

@@ -1,0 +1,124 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr double MIN_SCALE = 1;
+constexpr double MAX_SCALE = 4;
+
+CommandLine failed(std::string_view program, const std::string& what) {
+    CommandLine c;
+    c.program = program;
+    c.action = CommandLineAction::Error;
+    c.error = std::string(program) + ": " + what + " (try '" + std::string(program) + " --help')";
+    return c;
+}
+
+// A plain decimal number, read the same in every locale.
+std::optional<double> scaleValue(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(value >= MIN_SCALE && value <= MAX_SCALE)) return std::nullopt;  // NaN fails here too
+    return value;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+CommandLine parseCommandLine(std::string_view program, const std::vector<std::string_view>& arguments) {
+    CommandLine result;
+    result.program = program;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            result.action = CommandLineAction::Help;
+            return result;
+        }
+        if (argument == "--version") {
+            result.action = CommandLineAction::Version;
+            return result;
+        }
+        if (argument == "--scale" || argument.starts_with("--scale=")) {
+            std::optional<std::string_view> text;
+            if (argument.size() > 7)
+                text = argument.substr(8);
+            else if (i + 1 < arguments.size())
+                text = arguments[++i];
+            if (!text) return failed(program, "option '--scale' needs a number from 1 to 4");
+            const std::optional<double> scale = scaleValue(*text);
+            if (!scale) return failed(program, "--scale " + quoted(*text) + " is not a number from 1 to 4");
+            result.scale = scale;
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
+            return failed(program, "option " + quoted(name) + " takes no value");
+        if (argument.starts_with("-") && argument != "-")
+            return failed(program, "unknown option " + quoted(argument));
+        return failed(program, "unexpected argument " + quoted(argument) + ": the game opens no files");
+    }
+    return result;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    std::string_view program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "tarvo-solitaire";
+    if (const size_t slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return parseCommandLine(program, arguments);
+}
+
+std::string versionText() { return "tarvo-solitaire " TARVO_VERSION "\n"; }
+
+std::string helpText(std::string_view program) {
+    return "Usage: " + std::string(program) + " [OPTION]...\n" +
+           R"(Klondike and Thoughtful patience, drawing one card or three.
+
+Options:
+  --scale S     draw the game S times its size, S from 1 to 4, for screens with
+                many pixels to the inch (overrides TARVO_SCALE and the desktop)
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Mouse:
+  drag a card or a run     move it onto a pile that takes it
+  click the stock          draw; on the empty stock, turn the waste back over
+  click a face-down top    turn it face up
+  right-click a top card   send it to its foundation (a double-click does too)
+
+Keys:
+  1-7, W, F     a column, the waste card, the foundations: two keys make a
+                move, from and then to
+  D             draw from the stock
+  Enter, Space  new game (with a panel open: close the panel)
+  H             hint: the game makes a useful move for you
+  Backspace     undo the last move
+  Y             replay the current deal
+  A             auto-play on or off
+  S             settings
+  T             statistics
+  M             maximise or restore
+  Esc           minimise
+  I             facts about the computer
+  X             exit (the game in progress is saved for the next start)
+
+Files, in Quennel/Solitaire/ inside the documents folder:
+  sol.ini       the settings
+  sol.dat       the statistics of the four modes
+  solr.dat      the deal of the current game, for Replay
+  sol.gam       the game in progress, written at exit, read at the next start
+  ratings.txt   the statistics as text, written by Post Data
+
+Environment:
+  HOME             the home folder; the documents folder is $HOME/Documents,
+                   or XDG_DOCUMENTS_DIR as user-dirs.dirs sets it
+  XDG_CONFIG_HOME  the folder of user-dirs.dirs (default $HOME/.config)
+  XDG_RUNTIME_DIR  the folder of the lock that keeps one copy running
+                   (default /tmp/tarvo-solitaire-UID)
+  TARVO_SCALE      the game's scale, as --scale
+)";
+}
