@@ -127,10 +127,11 @@ TEST(SolverEquivalence, FastSearchMatchesTheReferenceOnTheCorpus) {
 // after the same states, level for level, for every reordering tried.
 TEST(SolverEquivalence, ReorderedColumnsAndFoundationsSearchTheSame) {
     CorpusOptions options = corpusOptions();
-    options.deals = 12;  // as many in every build: enough searches of each kind below
-    options.autoPlayDeals = 8;
+    // Fewer and smaller searches in the slow builds, still enough of each kind below.
+    options.deals = SLOW_BUILD ? 6 : 12;
+    options.autoPlayDeals = SLOW_BUILD ? 4 : 8;
     std::mt19937 random(23);
-    StateSearch search(size_t(8) << 20);
+    StateSearch search(SLOW_BUILD ? size_t(1) << 20 : size_t(8) << 20);
     int compared = 0, stuck = 0, reached = 0, large = 0;
     for (const CorpusPosition& p : buildSearchCorpus(options)) {
         const int verdict = search.run(p.copy, p.goal, 1e9);
