@@ -17,8 +17,13 @@ Rgb mix(Rgb a, Rgb b, double t) {
 Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height) {
-    s_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+int scaledLength(double points, double scale) { return int(std::lround(points * scale)); }
+
+Canvas::Canvas(int width, int height, double scale)
+    : pw_(width), ph_(height), scale_(scale), w_(scaledLength(width, scale)), h_(scaledLength(height, scale)) {
+    s_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+    // Set before the context exists, which takes the surface's transform when it is made.
+    if (scale != 1) cairo_surface_set_device_scale(s_, scale, scale);
     cr_ = cairo_create(s_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo: cannot create a surface");
     // Text as outlines with grey anti-aliasing and no hinting: the same pixels on every machine.
@@ -36,12 +41,16 @@ Canvas::~Canvas() {
 }
 
 Canvas::Canvas(Canvas&& o) noexcept
-    : w_(o.w_), h_(o.h_), s_(std::exchange(o.s_, nullptr)), cr_(std::exchange(o.cr_, nullptr)) {}
+    : pw_(o.pw_), ph_(o.ph_), scale_(o.scale_), w_(o.w_), h_(o.h_), s_(std::exchange(o.s_, nullptr)),
+      cr_(std::exchange(o.cr_, nullptr)) {}
 
 Canvas& Canvas::operator=(Canvas&& o) noexcept {
     if (this != &o) {
         if (cr_) cairo_destroy(cr_);
         if (s_) cairo_surface_destroy(s_);
+        pw_ = o.pw_;
+        ph_ = o.ph_;
+        scale_ = o.scale_;
         w_ = o.w_;
         h_ = o.h_;
         s_ = std::exchange(o.s_, nullptr);
@@ -64,7 +73,7 @@ void Canvas::paint(const Canvas& src, double x, double y, double alpha) {
 }
 
 Canvas Canvas::crop(int x, int y, int w, int h) const {
-    Canvas out(w, h);
+    Canvas out(w, h, scale_);
     cairo_set_operator(out.cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(out.cr_, s_, -x, -y);
     cairo_paint(out.cr_);
@@ -120,6 +129,12 @@ void Canvas::saveUncompressedPng(const std::string& path) const {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+double scaleOf(cairo_t* cr) {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    return sx;
 }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -229,7 +244,7 @@ void blur(Canvas& c, double radius) {
     if (radius <= 0) return;
     int w = c.width(), h = c.height();
     // Three box passes of this width approximate a gaussian of deviation ~radius/2.
-    int r = std::max(1, int(std::lround(radius / 2)));
+    int r = std::max(1, int(std::lround(radius * c.scale() / 2)));
     c.flush();
     std::vector<double> chans[4];
     for (auto& v : chans) v.resize(size_t(w) * h);
@@ -259,7 +274,7 @@ void blur(Canvas& c, double radius) {
 }
 
 Canvas shadowOf(const Canvas& shape, Rgb colour, double opacity, double radius) {
-    Canvas out(shape.width(), shape.height());
+    Canvas out = Canvas::sized(shape);
     setColour(out.cr(), colour, opacity);
     cairo_mask_surface(out.cr(), shape.surface(), 0, 0);
     blur(out, radius);
