@@ -60,6 +60,10 @@ Image toImage(const Canvas& c) {
             // Un-premultiplied with the rounding of the PNG writer, so a picture is the same
             // whether rendered here or read from the file the build wrote.
             const uint32_t p = row[x], a = p >> 24;
+            if (a == 0xFF) {
+                *out++ = p;
+                continue;
+            }
             auto straight = [a](uint32_t v) { return a == 0 ? 0u : (v * 255 + a / 2) / a; };
             *out++ = a == 0 ? 0u : a << 24 | straight(p >> 16 & 0xFF) << 16 | straight(p >> 8 & 0xFF) << 8 |
                                        straight(p & 0xFF);

@@ -75,22 +75,32 @@ uint32_t opaque(double r, double g, double b) {
 Canvas feltPart(int x0, int y0, int w, int h, int tileY, const FeltLight& light, double scale) {
     Canvas c(w, h, scale);
     const Tile t = feltTile(scale);
+    // Green carries a little more of the texture than red and blue: cloth, not grey noise.
+    auto cloth = [](double v, double k) {
+        return opaque(FELT.r * k * (1 + v * 0.9), FELT.g * k * (1 + v), FELT.b * k * (1 + v * 0.85));
+    };
+    // Most of a large table lies beyond the light, where a pixel is its tile's colour.
+    std::vector<uint32_t> unlit(t.v.size());
+    for (size_t i = 0; i < t.v.size(); ++i) unlit[i] = cloth(t.v[i], 1);
     // Where the part's first pixel lies in the tiles' grid, in pixels.
     const double gridX = x0 * scale, gridY = (y0 - tileY) * scale;
     auto wrap = [&t](double v) { return ((int(std::floor(v)) % t.size) + t.size) % t.size; };
+    std::vector<int> tileColumn(size_t(c.width()));
+    for (int x = 0; x < c.width(); ++x) tileColumn[size_t(x)] = wrap(x + 0.5 + gridX);
     c.flush();
     for (int y = 0; y < c.height(); ++y) {
         uint32_t* row = c.row(y);
         const int ty = wrap(y + 0.5 + gridY);
         const double dy = ((y + 0.5) / scale + y0 - light.cy) / light.ry;
         for (int x = 0; x < c.width(); ++x) {
-            double dx = ((x + 0.5) / scale + x0 - light.cx) / light.rx;
-            double d = std::sqrt(dx * dx + dy * dy);
-            double lit = d < 1 ? light.strength * std::pow(std::cos(d * M_PI / 2), 2) : 0;
-            double v = t.at(wrap(x + 0.5 + gridX), ty);
-            // Green carries a little more of the texture than red and blue: cloth, not grey noise.
-            double k = 1 + lit;
-            row[x] = opaque(FELT.r * k * (1 + v * 0.9), FELT.g * k * (1 + v), FELT.b * k * (1 + v * 0.85));
+            const int tx = tileColumn[size_t(x)];
+            double lit = 0;
+            if (std::abs(dy) < 1) {
+                double dx = ((x + 0.5) / scale + x0 - light.cx) / light.rx;
+                double d = std::sqrt(dx * dx + dy * dy);
+                lit = d < 1 ? light.strength * std::pow(std::cos(d * M_PI / 2), 2) : 0;
+            }
+            row[x] = lit == 0 ? unlit[size_t(ty) * size_t(t.size) + size_t(tx)] : cloth(t.at(tx, ty), 1 + lit);
         }
     }
     c.markDirty();
