@@ -281,30 +281,38 @@ TEST(ScaledArt, ThreadsRenderingAtOnceGetWhatOneThreadGets) {
             EXPECT_EQ(got[t][i], alone[names[(i + 2 * t) % names.size()]]) << "thread " << t << " " << names[(i + 2 * t) % names.size()];
 }
 
-// At 2x a rank's edges are as narrow in pixels as at 1x, as a picture drawn from its outlines must
-// be (about one pixel wherever an edge falls); the 1x picture blown up to 2x has edges about three
-// pixels wide, and fails this.
-TEST(ScaledArt, AtTwiceTheScaleTheIndexEdgesAreAsSharpAsAtOne) {
+// At 1.5, 2 and 3 a rank's edges are as narrow in pixels as at 1x, as a picture drawn from its
+// outlines must be (about one pixel wherever an edge falls); the 1x picture blown up to 2x has
+// edges about three pixels wide, and fails this.
+TEST(ScaledArt, AtLargerScalesTheIndexEdgesAreAsSharpAsAtOne) {
     // Deck Two's spades (black on white, the largest index): ace, four, ten, jack, king. One glyph's
-    // edges may all fall on pixel boundaries at one scale and not at the other, so the ranks are
+    // edges may all fall on pixel boundaries at one scale and not at another, so the ranks are
     // taken together.
     const std::vector<int> ranks = {1, 4, 10, 11, 13};
-    double rampOne = 0, rampTwo = 0, rampBlown = 0;
+    const std::vector<double> scales = {1.5, 2, 3};
+    // The rank's box in points, clear of the suit under it.
+    const int bx = 3, by = 3, bw = 30, bh = 25;
+    auto ramp = [&](const art::Image& img, double s, double paper, double ink) {
+        auto px = [s](int points) { return int(std::lround(points * s)); };
+        return meanEdgeRamp(img, px(bx), px(by), px(bw), px(bh), paper, ink) / ranks.size();
+    };
+    double rampOne = 0, rampBlown = 0;
+    std::vector<double> rampAt(scales.size(), 0.0);
     for (int rank : ranks) {
         SCOPED_TRACE("rank " + std::to_string(rank));
         const int n = 124 + rank;
-        const art::Image one = art::renderPicture(n, 1), two = art::renderPicture(n, 2);
-        // The rank's box in points, clear of the suit under it.
-        const int bx = 3, by = 3, bw = 30, bh = 25;
+        const art::Image one = art::renderPicture(n, 1);
         const double paper = luminance(at(one, 4, 80)), ink = luminance(0xFF0E0E0E);
-        const double r1 = meanEdgeRamp(one, bx, by, bw, bh, paper, ink);
-        ASSERT_GT(r1, 0.3) << "the box holds the rank's anti-aliased edges";
-        rampOne += r1 / ranks.size();
-        rampTwo += meanEdgeRamp(two, 2 * bx, 2 * by, 2 * bw, 2 * bh, paper, ink) / ranks.size();
-        rampBlown += meanEdgeRamp(upscale(one, 2), 2 * bx, 2 * by, 2 * bw, 2 * bh, paper, ink) / ranks.size();
+        ASSERT_GT(meanEdgeRamp(one, bx, by, bw, bh, paper, ink), 0.3) << "the box holds the rank's edges";
+        rampOne += ramp(one, 1, paper, ink);
+        rampBlown += ramp(upscale(one, 2), 2, paper, ink);
+        for (size_t i = 0; i < scales.size(); ++i) rampAt[i] += ramp(art::renderPicture(n, scales[i]), scales[i], paper, ink);
     }
-    EXPECT_LT(rampTwo, 1.25) << "pixels across an edge at 2x";
-    EXPECT_LT(rampTwo, rampOne * 1.3) << "1x " << rampOne << ", 2x " << rampTwo;
+    for (size_t i = 0; i < scales.size(); ++i) {
+        SCOPED_TRACE("scale " + std::to_string(scales[i]));
+        EXPECT_LT(rampAt[i], 1.25) << "pixels across an edge";
+        EXPECT_LT(rampAt[i], rampOne * 1.3) << "1x " << rampOne << ", now " << rampAt[i];
+    }
     EXPECT_GT(rampBlown, rampOne * 2) << "the measure tells a blown-up picture: 1x " << rampOne << ", blown up "
                                       << rampBlown;
 }
