@@ -95,7 +95,7 @@ public:
 
     // PNG files. load throws plat::Error naming the file on failure. At a draw scale s above 1 the
     // picture drawn for that scale is read where there is one (the file of the same name in the
-    // folder's "@2x" twin at 2: pictures@2x/042.png for pictures/042.png), else the file itself at
+    // folder's "@2" twin at 2: pictures@2/042.png for pictures/042.png), else the file itself at
     // scale 1.
     static Bitmap loadPng(const std::string& path);
     // Several files decoded side by side on the machine's cores; throws for the first bad file in
@@ -134,7 +134,7 @@ private:
     std::vector<uint32_t, UninitialisedOnResize<uint32_t>> px_;
 };
 
-// Where the picture drawn at scale s lies: FOLDER@<s>x/NAME for FOLDER/NAME; empty without a folder.
+// Where the picture drawn at scale s lies: FOLDER@<s>/NAME for FOLDER/NAME; empty without a folder.
 std::string scaledPicturePath(const std::string& path, int s);
 
 // An area filter from a picture's pixels (srcW x srcH) down to w x h pixels: each output pixel is

@@ -94,12 +94,13 @@ Bitmap decodeFile(const std::string& path);
 std::string scaledPicturePath(const std::string& path, int s) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) return "";
-    return path.substr(0, slash) + "@" + std::to_string(s) + "x" + path.substr(slash);
+    return path.substr(0, slash) + "@" + std::to_string(s) + path.substr(slash);
 }
 
 Bitmap Bitmap::loadPng(const std::string& path) {
-    // The picture drawn for the scale where there is one; else the 1x one, resampled where drawn.
-    if (const int s = drawScale(); s > 1) {
+    // The picture drawn for the scale where there is one; else the largest drawn below it (or the
+    // 1x one), resampled where it is drawn.
+    for (int s = drawScale(); s > 1; --s) {
         const std::string scaled = scaledPicturePath(path, s);
         if (!scaled.empty() && ::access(scaled.c_str(), R_OK) == 0) {
             Bitmap b = decodeFile(scaled);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +230,37 @@ TEST(ScaledPicture, APictureOfAnotherScaleIsResampledToTheSameArea) {
     copy.copyRect(red, {1, 1, 2, 2}, 0, 0);
     EXPECT_EQ(copy.pixel(3, 3), 0xFFFF0000u);
     EXPECT_EQ(copy.pixel(4, 4), 0xFF000000u);
+}
+
+// A picture drawn for the scale comes from the folder's @N twin; a scale drawn for none takes the
+// largest drawn below it, and without any the 1x file.
+TEST(ScaledPicture, LoadsTheFileDrawnForTheScale) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarvo-scaled-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "pics");
+    std::filesystem::create_directories(dir / "pics@2");
+    ASSERT_TRUE(Bitmap(4, 3, 0xFFFF0000u, 1).savePng((dir / "pics/a.png").string()));
+    ASSERT_TRUE(Bitmap(8, 6, 0xFF0000FFu, 1).savePng((dir / "pics@2/a.png").string()));
+    ASSERT_TRUE(Bitmap(5, 5, 0xFF00FF00u, 1).savePng((dir / "pics/only1x.png").string()));
+    struct Case {
+        double scale;
+        const char* file;
+        int pictureScale;
+        uint32_t colour;
+    } cases[] = {{1, "a.png", 1, 0xFFFF0000u},
+                 {2, "a.png", 2, 0xFF0000FFu},
+                 {1.5, "a.png", 2, 0xFF0000FFu},
+                 {3, "a.png", 2, 0xFF0000FFu},
+                 {2, "only1x.png", 1, 0xFF00FF00u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.file);
+        AtScale at(c.scale);
+        const Bitmap b = Bitmap::loadPng((dir / "pics" / c.file).string());
+        EXPECT_EQ(b.scale(), c.pictureScale);
+        EXPECT_EQ(b.width(), std::string(c.file) == "a.png" ? 4 : 5);
+        EXPECT_EQ(b.pixel(0, 0), c.colour);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // ---- The area filter ----
