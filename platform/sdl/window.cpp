@@ -10,6 +10,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -923,6 +924,11 @@ void ensureVideo() {
     // accelerated one would start a GL renderer (a software one on most X servers) that costs a
     // tenth of a second before the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // At a large scale the frame and the window's surface are tens of megabytes, beyond what the
+    // allocator keeps for reuse: every new window size (each grip step) would map fresh pages and
+    // fault each one in. Kept in the heap, a new size reuses what the last one freed.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // The window class the desktop entry names (StartupWMClass), so the menu, the taskbar and the
     // window switcher know the window as the game's, whatever the executable is called. SDL reads
     // it from the environment; a value the user set stays.

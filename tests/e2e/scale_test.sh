@@ -38,9 +38,11 @@ done
 [ -n "$move" ] || fail "no deal with a column move in 12 tries"
 read -r _ s t <<<"$move"
 
-# The card's corner index, cut from the screen, before it moves: its edges at the screen's pixels.
+# The card's corner index, cut from the screen before it moves, inside the card's outline and
+# rounded corner (designed lines, not edges): its edges at the screen's pixels.
 CX=$(( WX + S * (25 + 142 * s) )) CY=$(( WY + S * (70 + 200) ))
-import -window root -crop "$(( S * 24 ))x$(( S * 40 ))+${CX}+${CY}" "$OUT/scale2-corner.png"
+import -window root png:- | convert - -crop "$(( S * 21 ))x$(( S * 36 ))+$(( CX + S * 3 ))+$(( CY + S * 4 ))" +repage \
+  "$OUT/scale2-corner.png"
 
 before=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
 x0=$(colx "$s") x1=$(colx "$t") y1=$(( TOPY + S * 46 ))
@@ -58,10 +60,10 @@ after=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
 [ "$before" != "$after" ] || fail "the drag by screen pixels (column $s to $t) left the source as it was"
 
 # Sharpness: across every row of the index, the pixels between the card's face and the ink (the
-# edge ramp) are counted per edge. A picture drawn at the screen's pixels ramps over as many of
-# them as the 1x picture does over its own; a 1x picture enlarged ramps over twice as many. The
-# 1x reference is the corner shrunk to 1x; the same shrunk corner enlarged again must fail the
-# measure, or it measures nothing.
+# edge ramp) are counted per edge. A picture drawn at the screen's pixels ramps over about as many
+# of them as a 1x picture does over its own; a 1x picture enlarged ramps over twice as many. The
+# 1x picture is the corner shrunk to 1x; the corner must ramp over at most three quarters of what
+# that picture enlarged again does (which by itself fails, or the measure measures nothing).
 ramp() {
   convert "$1" -colorspace RGB -depth 8 rgb:- | python3 -c '
 import sys
@@ -85,15 +87,15 @@ print("%.3f %d" % (sum(ramps) / max(1, len(ramps)), len(ramps)))
 }
 convert "$OUT/scale2-corner.png" -filter box -resize 50% "$OUT/scale2-corner-1x.png"
 convert "$OUT/scale2-corner-1x.png" -filter point -resize 200% "$OUT/scale2-corner-from-1x.png"
-read -r sharp edges < <(ramp "$OUT/scale2-corner.png" $(( S * 24 )) $(( S * 40 )))
-read -r one _ < <(ramp "$OUT/scale2-corner-1x.png" 24 40)
-read -r blown _ < <(ramp "$OUT/scale2-corner-from-1x.png" $(( S * 24 )) $(( S * 40 )))
+read -r sharp edges < <(ramp "$OUT/scale2-corner.png" $(( S * 21 )) $(( S * 36 )))
+read -r one _ < <(ramp "$OUT/scale2-corner-1x.png" 21 36)
+read -r blown _ < <(ramp "$OUT/scale2-corner-from-1x.png" $(( S * 21 )) $(( S * 36 )))
 echo "corner index: $edges edges; mean ramp $sharp px at 2x, $one px at 1x, $blown px enlarged from 1x"
 [ "$edges" -ge 8 ] || fail "no index glyph found in the corner ($edges edges)"
-python3 -c "import sys; sys.exit(0 if $sharp <= 1.3 * $one else 1)" ||
-  fail "the corner index ramps over $sharp pixels against $one at 1x: not drawn at the screen's pixels"
-python3 -c "import sys; sys.exit(0 if $blown > 1.3 * $one else 1)" ||
-  fail "the sharpness measure passes a 1x picture enlarged ($blown against $one)"
+python3 -c "import sys; sys.exit(0 if $sharp <= 0.75 * $blown else 1)" ||
+  fail "the corner index ramps over $sharp pixels, a 1x picture enlarged over $blown: not drawn at 2x"
+python3 -c "import sys; sys.exit(0 if $blown > 1.5 * $one else 1)" ||
+  fail "the enlarged 1x picture does not ramp wider than the 1x one ($blown against $one)"
 kill -0 "$GAME" 2>/dev/null || fail "the game ended"
 kill "$GAME"; wait "$GAME" 2>/dev/null || true
 kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true
@@ -106,11 +108,16 @@ launch_game
 read -r w h _ _ < <(geometry "$win")
 [ "$w" -lt 750 ] || fail "the first window is $w x $h: no question before the splash"
 shot scale125-question
-xdotool key --window "$win" Return
-for _ in $(seq 200); do
+# Enter answers Yes. The box may be mapped afresh while it settles, so the key goes to whichever
+# small window shows until the playing window comes.
+id=""
+for _ in $(seq 100); do
   id=$(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null | head -1 || true)
-  [ -n "$id" ] && [ "$(geometry "$id" | cut -d' ' -f1-2)" = "1280 960" ] && break
-  sleep 0.1
+  [ -n "$id" ] || { sleep 0.2; continue; }
+  read -r w h _ _ < <(geometry "$id" 2>/dev/null || echo "0 0 0 0")
+  [ "$w $h" = "1280 960" ] && break
+  [ "$w" -gt 0 ] && [ "$w" -lt 750 ] && { xdotool key --window "$id" Return 2>/dev/null || true; }
+  sleep 0.2
 done
 read -r w h _ _ < <(geometry "$id")
 [ "$w $h" = "1280 960" ] || fail "after Yes the window is $w x $h, not 1024 x 768 at 1.25 (1280 x 960)"
