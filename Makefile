@@ -93,9 +93,10 @@ package: build
 # The README's pictures, taken by the end-to-end runs: a game in progress under a window manager,
 # and the settings panel open over a game.
 screenshots: build
-	cd build && ctest -R 'e2e_(window_manager|panels)' --output-on-failure
+	cd build && ctest -R 'e2e_(window_manager|panels|scale)' --output-on-failure
 	cp build/e2e/readme-game.png docs/screenshots/game.png
 	cp build/e2e/readme-settings.png docs/screenshots/settings.png
+	cp build/e2e/readme-game-2x.png docs/screenshots/game-2x.png
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

@@ -1,12 +1,15 @@
-// The floor a window costs: a bare SDL2 program that opens a borderless 600 x 400 window in the
-// middle of the screen, fills it and waits to be ended. The start-up benchmark times it beside the
+// The floor a window costs: a bare SDL2 program that opens a borderless window in the middle of the
+// screen (600 x 400, or the width and height given), fills it and waits to be ended. The start-up benchmark times it beside the
 // game. Like the game, it asks SDL for the plain window surface rather than a GL-backed one.
 #include <SDL.h>
 
-int main(int, char**) {
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    const int w = argc > 2 ? std::atoi(argv[1]) : 600, h = argc > 2 ? std::atoi(argv[2]) : 400;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Bare Window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600, 400,
+    SDL_Window* window = SDL_CreateWindow("Bare Window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_BORDERLESS);
     if (!window) return 1;
     SDL_Surface* surface = SDL_GetWindowSurface(window);

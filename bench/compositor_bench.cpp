@@ -1,5 +1,7 @@
 // The table compositor's repaint times: a full repaint of a dealt table and the dirty-rectangle
-// repaints of a drag step and a celebration step. Prints medians; it never passes or fails.
+// repaints of a drag step and a celebration step, at scale 1 and at scale 2 (every picture drawn
+// at twice the pixels, sizes in points as the game gives them). Prints medians; it never passes or
+// fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/layered_image.h"
+#include "platform/scale.h"
 
 using namespace plat;
 
@@ -16,13 +19,16 @@ namespace {
 constexpr int cardW = 122, cardH = 164;
 
 // A card: opaque face, corners rounded with radius 7 and anti-aliased into transparency.
+// Pictures are drawn at the draw scale: every pixel, each at its place in points.
 Bitmap cardPicture(uint32_t tint) {
     Bitmap b(cardW, cardH);
-    const double radius = 7;
-    for (int y = 0; y < cardH; ++y)
-        for (int x = 0; x < cardW; ++x) {
-            const double cx = std::max({radius - x - 0.5, x + 0.5 - (cardW - radius), 0.0});
-            const double cy = std::max({radius - y - 0.5, y + 0.5 - (cardH - radius), 0.0});
+    const int s = b.scale();
+    const double radius = 7 * s;
+    const int pw = b.pixelWidth(), ph = b.pixelHeight();
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const double cx = std::max({radius - x - 0.5, x + 0.5 - (pw - radius), 0.0});
+            const double cy = std::max({radius - y - 0.5, y + 0.5 - (ph - radius), 0.0});
             const double cover = std::clamp(radius - std::hypot(cx, cy) + 0.5, 0.0, 1.0);
             const uint8_t shade = uint8_t(200 + (x * 7 + y * 3) % 55);
             b.setPixel(x, y, argb(uint8_t(std::lround(cover * 255)), shade, uint8_t(shade ^ (tint & 0xFF)),
@@ -34,9 +40,10 @@ Bitmap cardPicture(uint32_t tint) {
 // The drag shadow: transparent over the card, a soft edge along the right and bottom.
 Bitmap shadowPicture(int h) {
     Bitmap b(132, h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 132; ++x) {
-            const int d = std::max(x - (cardW - 1), y - (h - 11));
+    const int s = b.scale();
+    for (int y = 0; y < b.pixelHeight(); ++y)
+        for (int x = 0; x < b.pixelWidth(); ++x) {
+            const int d = std::max(x / s - (cardW - 1), y / s - (h - 11));
             if (d > 0) b.setPixel(x, y, argb(uint8_t(100 - d * 9), 0, 0, 0));
         }
     return b;
@@ -45,8 +52,8 @@ Bitmap shadowPicture(int h) {
 Bitmap feltPicture(int w, int h) {
     Bitmap b(w, h);
     uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < b.pixelHeight(); ++y)
+        for (int x = 0; x < b.pixelWidth(); ++x) {
             seed = seed * 1664525u + 1013904223u;
             b.setPixel(x, y, argb(255, uint8_t(40 + (seed >> 29)), uint8_t(84 + (seed >> 28)), 49));
         }
@@ -93,7 +100,7 @@ void fullRepaint(int w, int h) {
         li.invalidateAll();
         li.repaint();
     });
-    std::printf("full repaint, 52 cards, %4d x %4d: median %.3f ms\n", w, h, ms);
+    std::printf("full repaint, 52 cards, %4d x %4d points at scale %d: median %.3f ms\n", w, h, drawScale(), ms);
 }
 
 // Three cards of a run and their shadow follow the pointer, a few pixels per step.
@@ -114,7 +121,7 @@ void dragStep(int w, int h) {
         }
         li.release();
     });
-    std::printf("drag step, 3 cards + shadow, %4d x %4d: median %.3f ms\n", w, h, ms);
+    std::printf("drag step, 3 cards + shadow, %4d x %4d points at scale %d: median %.3f ms\n", w, h, drawScale(), ms);
 }
 
 // Four aces grow and shrink with bilinear filtering, as the pulse celebration does.
@@ -137,16 +144,20 @@ void pulseStep(int w, int h) {
         }
         li.release();
     });
-    std::printf("pulse step, 4 bilinear aces, %4d x %4d: median %.3f ms\n", w, h, ms);
+    std::printf("pulse step, 4 bilinear aces, %4d x %4d points at scale %d: median %.3f ms\n", w, h, drawScale(),
+                ms);
 }
 
 }  // namespace
 
 int main() {
-    for (auto [w, h] : {std::pair{1024, 698}, std::pair{1920, 1130}}) {
-        fullRepaint(w, h);
-        dragStep(w, h);
-        pulseStep(w, h);
+    for (double scale : {1.0, 2.0}) {
+        setScreenScale(scale);
+        for (auto [w, h] : {std::pair{1024, 698}, std::pair{1920, 1130}}) {
+            fullRepaint(w, h);
+            dragStep(w, h);
+            pulseStep(w, h);
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Start of the process to its first splash frame, for the real binary and for a bare SDL2 program
-// that opens a borderless 600 x 400 window and fills it, alternating the two on one private X
-// server; and the CPU an idle game uses. Prints figures; never passes or fails.
+// that opens a borderless window of the splash's pixel size (600 x 400 at scale 1) and fills it,
+// alternating the two on one private X server; and the CPU an idle game uses. Prints figures; never
+// passes or fails. STARTUP_SCALE=2 runs the game with --scale 2 on a 3840 x 2160 screen against a
+// bare window of 1200 x 800.
 //
 // A frame counts as shown when the middle of the named window, read back from the X server, is no
 // longer the black of the server's root (started with -br): the window is mapped and painted.
@@ -86,9 +88,9 @@ int windowWidth(Display* d, const char* name) {
 }
 
 // Milliseconds from starting the program to its first painted frame (10 s at most).
-double timeToFirstFrame(Display* d, const std::string& program, const char* windowName) {
+double timeToFirstFrame(Display* d, const std::vector<std::string>& command, const char* windowName) {
     const auto t0 = Clock::now();
-    const pid_t pid = spawn({program});
+    const pid_t pid = spawn(command);
     while (!framePainted(d, windowName) && Clock::now() - t0 < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -132,7 +134,14 @@ int main() {
     setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
-    const pid_t xvfb = spawn({"Xvfb", ":87", "-screen", "0", "1280x1024x24", "-dpi", "96", "-br", "-nolisten", "tcp"});
+    const double scale = std::getenv("STARTUP_SCALE") ? std::atof(std::getenv("STARTUP_SCALE")) : 1.0;
+    const std::string scaleText = std::to_string(scale);
+    const std::vector<std::string> gameCommand{game.string(), "--scale", scaleText};
+    const std::vector<std::string> bareCommand{bare.string(), std::to_string(int(600 * scale)),
+                                               std::to_string(int(400 * scale))};
+    const char* screen = scale > 1.25 ? "3840x2160x24" : "1280x1024x24";
+    std::printf("scale %.2f on a %s screen\n", scale, screen);
+    const pid_t xvfb = spawn({"Xvfb", ":87", "-screen", "0", screen, "-dpi", "96", "-br", "-nolisten", "tcp"});
     setenv("DISPLAY", ":87", 1);
     Display* display = nullptr;
     for (int i = 0; i < 100 && !(display = XOpenDisplay(":87")); ++i)
@@ -150,8 +159,8 @@ int main() {
         const fs::path home = work / ("home" + std::to_string(run));
         fs::create_directories(home);
         setenv("HOME", home.c_str(), 1);
-        gameTimes.push_back(timeToFirstFrame(display, game.string(), "Tarvo Solitaire"));
-        bareTimes.push_back(timeToFirstFrame(display, bare.string(), "Bare Window"));
+        gameTimes.push_back(timeToFirstFrame(display, gameCommand, "Tarvo Solitaire"));
+        bareTimes.push_back(timeToFirstFrame(display, bareCommand, "Bare Window"));
     }
     auto report = [](const char* what, const std::vector<double>& t) {
         std::printf("%-34s median %6.1f ms over %zu runs (min %.1f, max %.1f)\n", what, median(t), t.size(),
@@ -167,11 +176,12 @@ int main() {
     for (int run = 0; run < std::min(runs, 5); ++run) {
         setenv("HOME", (work / ("home" + std::to_string(run))).c_str(), 1);
         const auto t0 = Clock::now();
-        const pid_t pid = spawn({game.string()});
+        const pid_t pid = spawn(gameCommand);
         while (!framePainted(display, "Tarvo Solitaire") && Clock::now() - t0 < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         const auto shown = Clock::now();
-        while (windowWidth(display, "Tarvo Solitaire") != 1024 && Clock::now() - shown < std::chrono::seconds(10))
+        while (windowWidth(display, "Tarvo Solitaire") != int(1024 * scale) &&
+               Clock::now() - shown < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         splashTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - shown).count());
         stop(pid);
@@ -181,7 +191,7 @@ int main() {
 
     // An idle table: past the splash, nothing happening.
     setenv("HOME", (work / "home0").c_str(), 1);
-    const pid_t pid = spawn({game.string()});
+    const pid_t pid = spawn(gameCommand);
     std::this_thread::sleep_for(std::chrono::seconds(4));
     const double before = cpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(10));

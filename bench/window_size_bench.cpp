@@ -5,11 +5,14 @@
 // or fails. Targets: a grip step under 8 ms (the window keeps up with the pointer at the display's
 // rate), a colour change under 50 ms.
 //
-//   window_size_bench [grip steps] [colour changes]     (default 300 and 60)
+// At a screen scale the same sizes in points, the screen and the pointer in pixels.
+//
+//   window_size_bench [grip steps] [colour changes] [scale]     (default 300, 60 and 1)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "platform/system.h"
 #include "shell/app.h"
 #include "shell/reset.h"
+#include "shell/startup.h"
 #include "tests/support/percentile.h"
 #include "view/sounds.h"
 #include "view/window_size.h"
@@ -51,6 +55,9 @@ void settle() {
 int main(int argc, char** argv) {
     const int gripSteps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 300;
     const int colourChanges = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+    const double scale = argc > 3 ? std::atof(argv[3]) : 1.0;
+    scaleOverride = scale;
+    auto px = [scale](int points) { return int(points * scale); };
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path home =
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(home / "Documents");
     plat::sys::overrideDocumentsFolder((home / "Documents").string());
     // Table 1920 x 1130 at most: the client area's limit of 1920 x 1200.
-    plat::sys::overrideScreen(1920, 1200);
+    plat::sys::overrideScreen(px(1920), px(1200));
     plat::sys::overrideColourDepth(24);
     plat::sys::overrideLogicalDpi(96);
     plat::setAssetFolder(TARVO_TEST_ASSET_DIR);
@@ -73,11 +80,19 @@ int main(int argc, char** argv) {
     plat::runFor(3100);
     TForm1->injectChar(13);  // a game dealt, so the cards are re-placed too
     settle();
+    // What the game holds with a game dealt in the normal window (the headless driver's window
+    // surface included).
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) std::printf("resident memory after a deal at scale %.2f: %s\n", scale,
+                                                         line.substr(6).c_str() + line.substr(6).find_first_not_of(" \t"));
+    }
 
     // A press in the grip, then one move to the largest window.
-    TForm1->injectMouseMove(1000, 760);
-    TForm1->injectMouseDown(plat::MouseButton::Left, 1000, 760);
-    TForm1->injectMouseMove(1000 + 896, 760 + 432);
+    TForm1->injectMouseMove(px(1000), px(760));
+    TForm1->injectMouseDown(plat::MouseButton::Left, px(1000), px(760));
+    TForm1->injectMouseMove(px(1000 + 896), px(760 + 432));
     plat::runFor(20);
     if (TForm1->clientWidth() != 1920 || TForm1->clientHeight() != 1200) {
         std::fprintf(stderr, "the grip gave %d x %d\n", TForm1->clientWidth(), TForm1->clientHeight());
@@ -90,17 +105,18 @@ int main(int argc, char** argv) {
         const int d = i % 2 ? 10 : -10;
         x += d;
         y += d;
-        TForm1->injectMouseMove(x, y);
+        TForm1->injectMouseMove(px(x), px(y));
         const auto start = std::chrono::steady_clock::now();
         plat::processEvents();  // the move, the step, the repaint and the window's frame
         grip.push_back(msSince(start));
     }
-    TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+    TForm1->injectMouseUp(plat::MouseButton::Left, px(x), px(y));
     plat::runFor(20);
     if (TForm1->clientWidth() != 1920 || TForm1->clientHeight() != 1200 || !maximized) {
         std::fprintf(stderr, "the grip steps left %d x %d\n", TForm1->clientWidth(), TForm1->clientHeight());
         return 1;
     }
+    std::printf("at scale %.2f\n", scale);
     print("grip step, table 1910..1920 x 1120..1130", grip);
 
     std::vector<double> colour;

@@ -1,5 +1,10 @@
 #pragma once
 // 32-bit pictures with straight (non-premultiplied) alpha, pixels 0xAARRGGBB.
+//
+// A picture's size and every coordinate its operations take are in points; each point is scale()
+// pixels square (the draw scale when the picture was made, see platform/scale.h). Pictures of the
+// same scale are copied and blended pixel for pixel; a picture of another scale is resampled. The
+// raw accessors (data, row, pixel, setPixel) address the pixels themselves.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,24 +44,36 @@ constexpr uint8_t blueOf(uint32_t p) { return p & 0xFF; }
 class Bitmap {
 public:
     Bitmap() = default;
+    // w x h points at the draw scale.
     Bitmap(int w, int h, uint32_t fill = 0);
+    Bitmap(int w, int h, uint32_t fill, int scale);
 
     int width() const { return w_; }
     int height() const { return h_; }
+    int scale() const { return s_; }
+    int pixelWidth() const { return w_ * s_; }
+    int pixelHeight() const { return h_ * s_; }
     bool empty() const { return w_ <= 0 || h_ <= 0; }
     uint32_t* data() { return px_.data(); }
     const uint32_t* data() const { return px_.data(); }
-    uint32_t* row(int y) { return px_.data() + size_t(y) * w_; }
-    const uint32_t* row(int y) const { return px_.data() + size_t(y) * w_; }
-    uint32_t pixel(int x, int y) const { return px_[size_t(y) * w_ + x]; }
-    void setPixel(int x, int y, uint32_t p) { px_[size_t(y) * w_ + x] = p; }
+    uint32_t* row(int y) { return px_.data() + size_t(y) * size_t(pixelWidth()); }
+    const uint32_t* row(int y) const { return px_.data() + size_t(y) * size_t(pixelWidth()); }
+    uint32_t pixel(int x, int y) const { return px_[size_t(y) * size_t(pixelWidth()) + size_t(x)]; }
+    void setPixel(int x, int y, uint32_t p) { px_[size_t(y) * size_t(pixelWidth()) + size_t(x)] = p; }
 
+    // A fresh picture of w x h points at the draw scale (or the scale given).
     void setSize(int w, int h, uint32_t fill = 0);
+    void setSize(int w, int h, uint32_t fill, int scale);
     // The new size with the pixels kept where they fit, the rest filled; in place, so a picture
-    // that changes size often reuses its memory.
+    // that changes size often reuses its memory. The scale stays (an empty picture takes the draw
+    // scale).
     void resize(int w, int h, uint32_t fill = 0);
     // The new size for a picture about to be painted over whole: the pixels are left as they fall.
     void setSizeForOverwrite(int w, int h);
+    void setSizeForOverwrite(int w, int h, int scale);
+    // The same pixels read as a picture drawn at scale s: pixelWidth() / s points wide, rounded up
+    // (the pixels a partial point adds are transparent).
+    void setScale(int s);
     void fill(uint32_t p);
     void fillRect(Rect r, uint32_t p);  // plain store, clipped
 
@@ -76,7 +93,10 @@ public:
     // Every pixel becomes opaque with red[r], green[g], blue[b] of the old pixel.
     void applyColourTables(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]);
 
-    // PNG files. load throws plat::Error naming the file on failure.
+    // PNG files. load throws plat::Error naming the file on failure. At a draw scale s above 1 the
+    // picture drawn for that scale is read where there is one (the file of the same name in the
+    // folder's "@2" twin at 2: pictures@2/042.png for pictures/042.png), else the file itself at
+    // scale 1.
     static Bitmap loadPng(const std::string& path);
     // Several files decoded side by side on the machine's cores; throws for the first bad file in
     // the list's order.
@@ -107,8 +127,38 @@ private:
         }
     };
 
-    int w_ = 0, h_ = 0;
+    void setPixelSize(int w, int h, int scale);  // w x h points at scale, contents as they fall
+    Rect toPixels(const Rect& r) const;  // clipped to the picture
+
+    int w_ = 0, h_ = 0, s_ = 1;
     std::vector<uint32_t, UninitialisedOnResize<uint32_t>> px_;
+};
+
+// Where the picture drawn at scale s lies: FOLDER@<s>/NAME for FOLDER/NAME; empty without a folder.
+std::string scaledPicturePath(const std::string& path, int s);
+
+// An area filter from a picture's pixels (srcW x srcH) down to w x h pixels: each output pixel is
+// the average of the source pixels under it, each weighted by how much of it lies inside. It turns
+// a frame composed at a whole scale into the window's pixels at a fractional one.
+class AreaFilter {
+public:
+    AreaFilter() = default;
+    AreaFilter(int srcW, int srcH, int w, int h);
+    // The output pixels that the source pixel rectangle r reaches.
+    Rect reach(const Rect& r) const;
+    // out's pixel rectangle r (out is w x h pixels) filtered from src's pixels.
+    void apply(const Bitmap& src, Bitmap& out, const Rect& r) const;
+    // All of src, as a picture of w x h pixels at scale 1.
+    Bitmap operator()(const Bitmap& src) const;
+
+    struct Axis {
+        std::vector<int> first;                      // first source pixel of each output pixel
+        std::vector<std::vector<uint16_t>> weight;   // from there on, in 1/256ths summing to 256
+        int from = 0, to = 0;
+    };
+
+private:
+    Axis x_, y_;
 };
 
 }  // namespace plat

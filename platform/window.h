@@ -150,6 +150,8 @@ private:
 
 enum class Cursor { Default, SizeNWSE };
 
+// Everything a window takes and gives is in points (see platform/scale.h): sizes, positions,
+// pointer coordinates. The window alone turns them into the screen's pixels.
 class Window {
 public:
     // Creates the (hidden) borderless window, 640 x 480 in the middle of the screen or at the place
@@ -230,14 +232,16 @@ public:
     // or resizing the window), not by setClientSize; clientWidth/Height give the new size.
     std::function<void()> onResized;
 
-    // The composed client area (what is on screen after the last present).
+    // The composed client area (what is on screen after the last present), in points at the draw
+    // scale.
     const Bitmap& frame() const;
     // Redraws invalidated areas now and puts them on screen.
     void present();
     void invalidate(Rect r);  // client coordinates
 
-    // Test seams: deliver input through the same path as real events. Injected presses are counted
-    // into double-clicks as the system counts real ones, on the platform's clock.
+    // Test seams: deliver input through the same path as real events, at the window's screen pixels
+    // (points times the screen scale), as the system gives them. Injected presses are counted into
+    // double-clicks as the system counts real ones, on the platform's clock.
     void injectMouseMove(int x, int y);
     void injectMouseDown(MouseButton b, int x, int y);
     void injectMouseUp(MouseButton b, int x, int y);
@@ -245,8 +249,8 @@ public:
     void injectChar(int ch);
     void injectFocusLost();  // as when another window takes the keyboard focus
     void injectCloseRequest();
-    // As a window manager resizing the window: the size changes now, the window hears of it as an
-    // event (where the driver lets a program resize its window).
+    // As a window manager resizing the window to w x h screen pixels: the size changes now, the
+    // window hears of it as an event (where the driver lets a program resize its window).
     void injectSystemResize(int w, int h);
 
     struct Impl;

@@ -10,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
+#include "platform/scale.h"
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "shell/loading.h"
@@ -92,6 +93,8 @@ int appStart() {
         // compose table a character at a time while the display opens, each read taking a lock once
         // a second thread has run (7 ms), and a thread competing with the display server for the
         // cores slows every answer the window waits for.
+        // The scale first: the window is made at its pixels.
+        plat::detectScale(scaleOverride);
         form::createWindow();
         checkAssetFiles(assets);
         form::createControls();

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         return USAGE_ERROR_STATUS;
     case CommandLineAction::Play: break;
     }
+    // The player's own scale, over TARVO_SCALE and the desktop's.
+    scaleOverride = commandLine.scale;
     // Only one copy runs: a second one asks the first to come to the front and ends quietly. A guard
     // that cannot be taken at all is the player's to hear of.
     plat::SingleInstance guard(APPLICATION_TITLE);

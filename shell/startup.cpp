@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/scoring.h"
 #include "platform/message_box.h"
+#include "platform/scale.h"
 #include "platform/system.h"
 #include "shell/game_timer.h"
 #include "shell/loading.h"
@@ -46,6 +47,7 @@ void addSeparator(std::string& path) {
 }  // namespace
 
 int startupExitStatus = 0;
+std::optional<double> scaleOverride;
 
 void resetStartupState() {
     gameName = "TarvoSolitaire";
@@ -114,8 +116,10 @@ bool FormCreate() {
             return false;
         }
     }
-    // 4. Logical resolution.
-    if (plat::sys::logicalDpi() != 96) {
+    // 4. Logical resolution. The game draws at the desktop's scale, so its points are 96 to the
+    // logical inch; it asks only when it cannot (the scaled window does not fit the work area, or
+    // the desktop asks for more than four times), and then goes on at the largest scale that fits.
+    if (plat::detectedScale().desktopNotHonoured) {
         if (!confirm("Your screen resolution is not 96 DPI! Continue?")) {
             startupExitStatus = 0;
             return false;

@@ -7,7 +7,7 @@ packages=(
   libfontconfig-dev libx11-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils sox xdg-utils python3
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils sox xdg-utils python3
   desktop-file-utils appstream librsvg2-bin openbox dpkg-dev lintian man-db
 )
 missing=()

@@ -245,18 +245,22 @@ void compassRose(cairo_t* cr) {
 }
 
 void woodGrain(cairo_t* cr) {
-    // The grain is computed per pixel on its own canvas, then painted through the panel's clip.
-    Canvas wood(CARD_W, CARD_H);
+    // The grain is computed per pixel on its own canvas, then painted through the panel's clip;
+    // each pixel samples the grain where it lies in points.
+    const double scale = scaleOf(cr);
+    Canvas wood(CARD_W, CARD_H, scale);
     PeriodicNoise n(200, 8, 81);
     wood.flush();
-    for (int y = 0; y < CARD_H; ++y) {
-        uint32_t* row = wood.row(y);
-        for (int x = 0; x < CARD_W; ++x) {
+    for (int py = 0; py < wood.height(); ++py) {
+        uint32_t* row = wood.row(py);
+        const double y = (py + 0.5) / scale - 0.5;
+        for (int px = 0; px < wood.width(); ++px) {
+            const double x = (px + 0.5) / scale - 0.5;
             double warp = n.at(x * 0.5, y * 2.0) * 6;
             double v = std::sin((x + warp) * 0.55 + std::sin(y * 0.04) * 2) * 0.5 + 0.5;
             double shade = 0.78 + 0.3 * std::pow(v, 3);
             auto c = [shade](int base) { return uint32_t(std::min(255.0, base * shade)); };
-            row[x] = 0xFF000000u | c(0x7A) << 16 | c(0x4A) << 8 | c(0x26);
+            row[px] = 0xFF000000u | c(0x7A) << 16 | c(0x4A) << 8 | c(0x26);
         }
     }
     wood.markDirty();
@@ -359,8 +363,8 @@ void nightSky(cairo_t* cr) {
 
 }  // namespace
 
-Canvas cardBack(int index) {
-    Canvas c(CARD_W, CARD_H);
+Canvas cardBack(int index, double scale) {
+    Canvas c(CARD_W, CARD_H, scale);
     cairo_t* cr = c.cr();
     cardOutline(cr, 6);
     setColour(cr, hex(0xFDFDFB));

@@ -17,8 +17,13 @@ Rgb mix(Rgb a, Rgb b, double t) {
 Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height) {
-    s_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+int scaledLength(double points, double scale) { return int(std::lround(points * scale)); }
+
+Canvas::Canvas(int width, int height, double scale)
+    : pw_(width), ph_(height), scale_(scale), w_(scaledLength(width, scale)), h_(scaledLength(height, scale)) {
+    s_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+    // Set before the context exists, which takes the surface's transform when it is made.
+    if (scale != 1) cairo_surface_set_device_scale(s_, scale, scale);
     cr_ = cairo_create(s_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo: cannot create a surface");
     // Text as outlines with grey anti-aliasing and no hinting: the same pixels on every machine.
@@ -36,12 +41,16 @@ Canvas::~Canvas() {
 }
 
 Canvas::Canvas(Canvas&& o) noexcept
-    : w_(o.w_), h_(o.h_), s_(std::exchange(o.s_, nullptr)), cr_(std::exchange(o.cr_, nullptr)) {}
+    : pw_(o.pw_), ph_(o.ph_), scale_(o.scale_), w_(o.w_), h_(o.h_), s_(std::exchange(o.s_, nullptr)),
+      cr_(std::exchange(o.cr_, nullptr)) {}
 
 Canvas& Canvas::operator=(Canvas&& o) noexcept {
     if (this != &o) {
         if (cr_) cairo_destroy(cr_);
         if (s_) cairo_surface_destroy(s_);
+        pw_ = o.pw_;
+        ph_ = o.ph_;
+        scale_ = o.scale_;
         w_ = o.w_;
         h_ = o.h_;
         s_ = std::exchange(o.s_, nullptr);
@@ -64,7 +73,7 @@ void Canvas::paint(const Canvas& src, double x, double y, double alpha) {
 }
 
 Canvas Canvas::crop(int x, int y, int w, int h) const {
-    Canvas out(w, h);
+    Canvas out(w, h, scale_);
     cairo_set_operator(out.cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(out.cr_, s_, -x, -y);
     cairo_paint(out.cr_);
@@ -120,6 +129,12 @@ void Canvas::saveUncompressedPng(const std::string& path) const {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+double scaleOf(cairo_t* cr) {
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    return sx;
 }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -207,49 +222,79 @@ double sizeForCapHeight(const Font& f, double capHeight) {
     return 100 * capHeight / e.height;
 }
 
-// One horizontal and one vertical running-sum box pass over premultiplied pixels.
-static void boxPass(std::vector<double>& ch, int w, int h, int r, bool horizontal) {
-    std::vector<double> line(std::max(w, h)), out(std::max(w, h));
-    int n = horizontal ? w : h, lines = horizontal ? h : w;
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < n; ++i) line[i] = horizontal ? ch[size_t(l) * w + i] : ch[size_t(i) * w + l];
+// Running-sum box passes over one channel of premultiplied pixels, w x h, row after row.
+static void boxPassRows(std::vector<double>& ch, int w, int h, int r) {
+    std::vector<double> out(static_cast<size_t>(w));
+    for (int l = 0; l < h; ++l) {
+        double* line = ch.data() + size_t(l) * w;
         double sum = 0;
-        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? line[i] : 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < w) ? line[i] : 0;
+        for (int i = 0; i < w; ++i) {
             out[i] = sum / (2 * r + 1);
             int add = i + r + 1, drop = i - r;
-            if (add < n) sum += line[add];
+            if (add < w) sum += line[add];
             if (drop >= 0) sum -= line[drop];
         }
-        for (int i = 0; i < n; ++i) (horizontal ? ch[size_t(l) * w + i] : ch[size_t(i) * w + l]) = out[i];
+        std::copy(out.begin(), out.end(), line);
     }
+}
+
+// The same down the columns, with the same sums in the same order, but sweeping whole rows at a
+// time so that a large picture is read in the order it lies in memory.
+static void boxPassColumns(std::vector<double>& ch, std::vector<double>& out, int w, int h, int r) {
+    std::vector<double> sum(size_t(w), 0.0);
+    auto row = [&](int y) { return ch.data() + size_t(y) * w; };
+    for (int i = -r; i <= r; ++i)
+        for (int x = 0; x < w; ++x) sum[x] += (i >= 0 && i < h) ? row(i)[x] : 0;
+    for (int y = 0; y < h; ++y) {
+        double* o = out.data() + size_t(y) * w;
+        const int add = y + r + 1, drop = y - r;
+        for (int x = 0; x < w; ++x) {
+            o[x] = sum[x] / (2 * r + 1);
+            if (add < h) sum[x] += row(add)[x];
+            if (drop >= 0) sum[x] -= row(drop)[x];
+        }
+    }
+    ch.swap(out);
 }
 
 void blur(Canvas& c, double radius) {
     if (radius <= 0) return;
     int w = c.width(), h = c.height();
     // Three box passes of this width approximate a gaussian of deviation ~radius/2.
-    int r = std::max(1, int(std::lround(radius / 2)));
+    int r = std::max(1, int(std::lround(radius * c.scale() / 2)));
     c.flush();
-    std::vector<double> chans[4];
-    for (auto& v : chans) v.resize(size_t(w) * h);
+    // A channel that is empty throughout (the colour of a black shadow) stays empty, and is left
+    // out: at a large scale the buffers, not the sums, cost the time.
+    bool used[4] = {false, false, false, false};
     for (int y = 0; y < h; ++y) {
         const uint32_t* p = c.row(y);
         for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 4; ++k) chans[k][size_t(y) * w + x] = (p[x] >> (8 * k)) & 0xFF;
+            for (int k = 0; k < 4; ++k) used[k] = used[k] || ((p[x] >> (8 * k)) & 0xFF) != 0;
     }
-    for (auto& v : chans)
-        for (int pass = 0; pass < 3; ++pass) {
-            boxPass(v, w, h, r, true);
-            boxPass(v, w, h, r, false);
+    std::vector<double> chans[4], scratch;
+    for (int k = 0; k < 4; ++k) {
+        if (!used[k]) continue;
+        chans[k].resize(size_t(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* p = c.row(y);
+            for (int x = 0; x < w; ++x) chans[k][size_t(y) * w + x] = (p[x] >> (8 * k)) & 0xFF;
         }
+        scratch.resize(chans[k].size());
+        for (int pass = 0; pass < 3; ++pass) {
+            boxPassRows(chans[k], w, h, r);
+            boxPassColumns(chans[k], scratch, w, h, r);
+        }
+    }
+    auto value = [&](int k, size_t i) { return used[k] ? std::lround(chans[k][i]) : 0L; };
     for (int y = 0; y < h; ++y) {
         uint32_t* p = c.row(y);
         for (int x = 0; x < w; ++x) {
-            uint32_t a = std::clamp<long>(std::lround(chans[3][size_t(y) * w + x]), 0, 255);
+            const size_t i = size_t(y) * w + x;
+            uint32_t a = std::clamp<long>(value(3, i), 0, 255);
             uint32_t px = a << 24;
             for (int k = 0; k < 3; ++k) {
-                uint32_t v = std::clamp<long>(std::lround(chans[k][size_t(y) * w + x]), 0, a);
+                uint32_t v = std::clamp<long>(value(k, i), 0, a);
                 px |= v << (8 * k);
             }
             p[x] = px;
@@ -259,7 +304,7 @@ void blur(Canvas& c, double radius) {
 }
 
 Canvas shadowOf(const Canvas& shape, Rgb colour, double opacity, double radius) {
-    Canvas out(shape.width(), shape.height());
+    Canvas out = Canvas::sized(shape);
     setColour(out.cr(), colour, opacity);
     cairo_mask_surface(out.cr(), shape.surface(), 0, 0);
     blur(out, radius);

@@ -22,18 +22,27 @@ Rgb mix(Rgb a, Rgb b, double t);
 Rgb lighter(Rgb c, double t);  // towards white
 Rgb darker(Rgb c, double t);   // towards black
 
-// An ARGB32 picture with its drawing context. Moves, never copies.
+// The pixel length of `points` drawn at `scale`.
+int scaledLength(double points, double scale);
+
+// An ARGB32 picture with its drawing context. Moves, never copies. It is designed in points and
+// drawn at `scale` pixels per point: its surface is scaledLength(width) x scaledLength(height)
+// pixels, and every drawing call, source surface and clip speaks points.
 class Canvas {
 public:
-    Canvas(int width, int height);
+    Canvas(int width, int height, double scale = 1.0);
+    // A clear canvas of the same size and scale as `like`.
+    static Canvas sized(const Canvas& like) { return Canvas(like.pw_, like.ph_, like.scale_); }
     ~Canvas();
     Canvas(Canvas&& o) noexcept;
     Canvas& operator=(Canvas&& o) noexcept;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // In pixels.
     int width() const { return w_; }
     int height() const { return h_; }
+    double scale() const { return scale_; }
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return s_; }
 
@@ -45,7 +54,7 @@ public:
 
     // Draws another canvas (or a part of it) at (x, y), source-over.
     void paint(const Canvas& src, double x, double y, double alpha = 1.0);
-    // The w x h part of this canvas at (x, y) as a new canvas.
+    // The w x h part of this canvas at (x, y) as a new canvas; all in points.
     Canvas crop(int x, int y, int w, int h) const;
 
     // PNG with straight alpha (cairo un-premultiplies when writing). Throws on failure.
@@ -55,10 +64,15 @@ public:
     void saveUncompressedPng(const std::string& path) const;
 
 private:
-    int w_ = 0, h_ = 0;
+    int pw_ = 0, ph_ = 0;  // points
+    double scale_ = 1;
+    int w_ = 0, h_ = 0;    // pixels
     cairo_surface_t* s_ = nullptr;
     cairo_t* cr_ = nullptr;
 };
+
+// Pixels per point of the surface cr draws on (1 for a vector surface).
+double scaleOf(cairo_t* cr);
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -97,7 +111,7 @@ void textPathBaseline(cairo_t* cr, const Font& f, const std::string& text, doubl
 // The em size at which the font's capital "H" is capHeight pixels high.
 double sizeForCapHeight(const Font& f, double capHeight);
 
-// Gaussian-like blur (three box passes) of every channel, in place.
+// Gaussian-like blur (three box passes) of every channel, in place; radius in points.
 void blur(Canvas& c, double radius);
 // A blurred copy of the canvas's alpha filled with colour: the shadow or glow of its shape.
 Canvas shadowOf(const Canvas& shape, Rgb colour, double opacity, double radius);

@@ -306,8 +306,8 @@ void drawPaper(cairo_t* cr, const Design& d) {
     paperFinish(cr, d);
 }
 
-Canvas blankBase(const Design& d) {
-    Canvas c(CARD_W, CARD_H);
+Canvas blankBase(const Design& d, double scale) {
+    Canvas c(CARD_W, CARD_H, scale);
     drawPaper(c.cr(), d);
     return c;
 }
@@ -334,15 +334,15 @@ void drawCardFace(cairo_t* cr, int deck, int suit, int rank) {
     drawBorder(cr, d);
 }
 
-Canvas cardFace(int deck, int suit, int rank) {
-    Canvas c(CARD_W, CARD_H);
+Canvas cardFace(int deck, int suit, int rank, double scale) {
+    Canvas c(CARD_W, CARD_H, scale);
     drawCardFace(c.cr(), deck, suit, rank);
     return c;
 }
 
-Canvas jokerCard() {
+Canvas jokerCard(double scale) {
     const Design& d = design(1);
-    Canvas c = blankBase(d);
+    Canvas c = blankBase(d, scale);
     cairo_t* cr = c.cr();
     // JOKER down both corners.
     bothEnds(cr, [&] {
@@ -416,8 +416,8 @@ Canvas jokerCard() {
     return c;
 }
 
-Canvas blankCard() {
-    Canvas c(CARD_W, CARD_H);
+Canvas blankCard(double scale) {
+    Canvas c(CARD_W, CARD_H, scale);
     cairo_t* cr = c.cr();
     cardOutline(cr, 6);
     verticalGradient(cr, 0, CARD_H, hex(0xC4C7CB), hex(0xA9ADB2));

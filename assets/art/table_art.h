@@ -18,17 +18,21 @@ struct FeltLight {
 // the edges meet the tiles of a wide table and the placeholders match wherever they lie.
 constexpr FeltLight TABLE_LIGHT{TABLE_W / 2.0, 445, 470, 250, 0.10};
 
-// Felt of any size whose texture repeats every FELT_TILE pixels in step with the picture's
-// bottom-left square (tileY is the top of that square), lit by `light`.
-Canvas felt(int w, int h, int tileY, const FeltLight& light);
+// Felt of any size whose texture repeats every FELT_TILE points in step with the picture's
+// bottom-left square (tileY is the top of that square), lit by `light`. The w x h part at
+// (x, y) of such a felt, at `scale` pixels per point: one part shows what the whole shows there.
+Canvas felt(int w, int h, int tileY, const FeltLight& light, double scale = 1.0);
+Canvas feltPart(int x, int y, int w, int h, int tileY, const FeltLight& light, double scale = 1.0);
 // Picture 0.
-Canvas tableFelt();
+Canvas tableFelt(double scale = 1.0);
+// The felt of a table of any size: picture 0's cloth and light, centred across the width.
+Canvas wideFelt(int w, int h, double scale = 1.0);
 
 // Opaque placeholders drawn on the felt as it lies at (x, y) of picture 0; suit -1 is the stock's.
-Canvas placeholder(const Canvas& table, int x, int y, int suit);
+Canvas placeholder(int x, int y, int suit, double scale = 1.0);
 
-Canvas hoverHighlight();  // 132 x 174
-Canvas dragShadow();      // 132 x 174
-Canvas panelShadow();     // 728 x 543
+Canvas hoverHighlight(double scale = 1.0);  // 132 x 174
+Canvas dragShadow(double scale = 1.0);      // 132 x 174
+Canvas panelShadow(double scale = 1.0);     // 728 x 543
 
 }  // namespace art

@@ -323,8 +323,8 @@ void toFanCard(cairo_t* cr, int i) {
 
 }  // namespace
 
-Canvas titleBar() {
-    Canvas c(1024, 70);
+Canvas titleBar(double scale) {
+    Canvas c(1024, 70, scale);
     cairo_t* cr = c.cr();
     setLinear(cr, 0, 0, 0, 70, {{0, BAR_TOP}, {0.48, BAR_MID}, {1, BAR_BOTTOM}});
     cairo_paint(cr);
@@ -349,9 +349,9 @@ Canvas titleBar() {
     return c;
 }
 
-Canvas button(int n, bool lit) {
+Canvas button(int n, bool lit, double scale) {
     const int size = buttonSize(n);
-    Canvas c(size, size);
+    Canvas c(size, size, scale);
     cairo_t* cr = c.cr();
     const bool small = size < 45;
     const double inset = small ? 1.5 : 2.5, r = small ? 5.5 : 9;
@@ -361,14 +361,14 @@ Canvas button(int n, bool lit) {
         bottom = hex(0x97242A);
     }
     keyBody(cr, inset, inset - 0.5, size - 2 * inset, size - 2 * inset, r, top, bottom, lit ? 0.30 : 0.14);
-    const double scale = small ? 0.62 : 1.0;
+    const double iconScale = small ? 0.62 : 1.0;
     auto place = [&](cairo_t* k) {
         cairo_translate(k, size / 2.0, size / 2.0 - 0.5);
-        cairo_scale(k, scale, scale);
+        cairo_scale(k, iconScale, iconScale);
     };
     if (lit) {
         // A soft halo behind the lit icon.
-        Canvas halo(size, size);
+        Canvas halo = Canvas::sized(c);
         place(halo.cr());
         drawIcon(halo.cr(), n, ACCENT, true);
         c.paint(shadowOf(halo, n == 18 ? hex(0xFFFFFF) : ACCENT, 0.55, small ? 3 : 5), 0, 0);
@@ -378,7 +378,7 @@ Canvas button(int n, bool lit) {
     Rgb ink = lit ? ICON_LIT : ICON;
     // A dark drop under the icon keeps it crisp on the key.
     cairo_save(cr);
-    cairo_translate(cr, 0, 1 / scale);
+    cairo_translate(cr, 0, 1 / iconScale);
     drawIcon(cr, n, hex(0x0C0D0F), lit);
     cairo_restore(cr);
     drawIcon(cr, n, ink, lit);
@@ -386,8 +386,8 @@ Canvas button(int n, bool lit) {
     return c;
 }
 
-Canvas versionIcon() {
-    Canvas c(23, 23);
+Canvas versionIcon(double scale) {
+    Canvas c(23, 23, scale);
     cairo_t* cr = c.cr();
     auto card = [cr](double cx, double cy, double angle, int suit) {
         cairo_save(cr);
@@ -408,12 +408,12 @@ Canvas versionIcon() {
     return c;
 }
 
-Canvas noMoreMoves() {
-    Canvas c(225, 16);
+Canvas noMoreMoves(double scale) {
+    Canvas c(225, 16, scale);
     cairo_t* cr = c.cr();
     Font f{"Liberation Sans", true, 13};
     // A dark halo keeps the words legible over the info line's own text and the bar.
-    Canvas halo(225, 16);
+    Canvas halo = Canvas::sized(c);
     textPathCentred(halo.cr(), f, "No More Moves", 112.5, 8);
     cairo_set_line_width(halo.cr(), 3);
     cairo_set_line_join(halo.cr(), CAIRO_LINE_JOIN_ROUND);
@@ -426,9 +426,9 @@ Canvas noMoreMoves() {
     return c;
 }
 
-Canvas panelPicture() {
+Canvas panelPicture(double scale) {
     const int W = 696, H = 511;
-    Canvas c(W, H);
+    Canvas c(W, H, scale);
     cairo_t* cr = c.cr();
     verticalGradient(cr, 0, H, hex(0x2D3136), hex(0x1C1E22));
     cairo_paint(cr);
@@ -477,8 +477,8 @@ Canvas panelPicture() {
     return c;
 }
 
-Canvas checkPicture(bool ticked) {
-    Canvas c(22, 22);
+Canvas checkPicture(bool ticked, double scale) {
+    Canvas c(22, 22, scale);
     cairo_t* cr = c.cr();
     keyBody(cr, 2, 2, 18, 18, 4, hex(0x15171A), hex(0x2A2E33), 0.10);
     roundedRect(cr, 2.5, 2.5, 17, 17, 3.5);
@@ -498,8 +498,8 @@ Canvas checkPicture(bool ticked) {
     return c;
 }
 
-Canvas actionPicture(bool post) {
-    Canvas c(22, 22);
+Canvas actionPicture(bool post, double scale) {
+    Canvas c(22, 22, scale);
     cairo_t* cr = c.cr();
     keyBody(cr, 2, 2, 18, 18, 4, hex(0x4A525C), hex(0x2B3036), 0.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -525,9 +525,9 @@ Canvas actionPicture(bool post) {
     return c;
 }
 
-Canvas splash() {
+Canvas splash(double scale) {
     const int W = 600, H = 400;
-    Canvas c = felt(W, H, 0, {W / 2.0, H * 0.55, 360, 300, 0.22});
+    Canvas c = felt(W, H, 0, {W / 2.0, H * 0.55, 360, 300, 0.22}, scale);
     cairo_t* cr = c.cr();
     // Darker corners draw the eye to the middle.
     cairo_pattern_t* v = cairo_pattern_create_radial(W / 2.0, H * 0.55, 120, W / 2.0, H * 0.55, 420);
@@ -540,12 +540,12 @@ Canvas splash() {
     const double pivotX = W / 2.0, pivotY = 400;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 4; ++i) {
-            Canvas card = cardFace(2, FAN_SUITS[i], 1);
+            Canvas card = cardFace(2, FAN_SUITS[i], 1, scale);
             cairo_save(cr);
             cairo_translate(cr, pivotX, pivotY);
             toFanCard(cr, i);
             if (pass == 0) {
-                Canvas shape(CARD_W + 24, CARD_H + 24);
+                Canvas shape(CARD_W + 24, CARD_H + 24, scale);
                 roundedRect(shape.cr(), 12, 12, CARD_W, CARD_H, 7);
                 fill(shape.cr(), {0, 0, 0});
                 Canvas shadow = shadowOf(shape, {0, 0, 0}, 0.55, 8);
@@ -559,7 +559,7 @@ Canvas splash() {
         }
     // The name, embossed in gold.
     Font title{"Liberation Serif", true, 52, 1, true};
-    Canvas glow(W, H);
+    Canvas glow = Canvas::sized(c);
     textPathCentred(glow.cr(), title, "Tarvo Solitaire", W / 2.0, 62);
     fill(glow.cr(), {0, 0, 0});
     c.paint(shadowOf(glow, {0, 0, 0}, 0.8, 8), 0, 4);
@@ -601,7 +601,7 @@ void drawAppIcon(cairo_t* cr, double size) {
                     size / 2 - (minY + maxY) / 2 * scale - 2 * scale);
     cairo_scale(cr, scale, scale);
     // Cards are thin at small sizes: their border stays at least one screen pixel wide.
-    double onePixel = 1, unused = 0;
+    double onePixel = 1 / scaleOf(cr), unused = 0;
     cairo_device_to_user_distance(cr, &onePixel, &unused);
     for (int i = 0; i < 4; ++i) {
         cairo_save(cr);
@@ -622,8 +622,8 @@ void drawAppIcon(cairo_t* cr, double size) {
     cairo_restore(cr);
 }
 
-Canvas appIcon(int size) {
-    Canvas c(size, size);
+Canvas appIcon(int size, double scale) {
+    Canvas c(size, size, scale);
     drawAppIcon(c.cr(), size);
     return c;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/scale.h"
+
 namespace plat {
 
 namespace {
@@ -16,12 +18,18 @@ struct Box {
 };
 
 Box boxOf(const Rect& r) { return {r.x, r.y, int64_t(r.x) + r.w, int64_t(r.y) + r.h}; }
+// A rectangle in points as the pixels it covers at scale s.
+Box boxOf(const Rect& r, int s) {
+    const Box b = boxOf(r);
+    return {b.x0 * s, b.y0 * s, b.x1 * s, b.y1 * s};
+}
 
-// The part of a w x h target that may be written: its bounds, cut by the optional clip.
-Box targetBox(int w, int h, const Rect* clip) {
+// The part of a w x h pixel target that may be written: its bounds, cut by the optional clip
+// (in points at scale s).
+Box targetBox(int w, int h, const Rect* clip, int s = 1) {
     Box b{0, 0, w, h};
     if (clip) {
-        Box c = boxOf(*clip);
+        Box c = boxOf(*clip, s);
         b.x0 = std::max(b.x0, c.x0);
         b.y0 = std::max(b.y0, c.y0);
         b.x1 = std::min(b.x1, c.x1);
@@ -36,13 +44,13 @@ struct Blit {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
-Blit clipBlit(const Bitmap& src, Rect srcRect, int64_t dx, int64_t dy, const Box& target) {
-    Box s = boxOf(srcRect);
+// srcRect, dx and dy in src's pixels.
+Blit clipBlit(const Bitmap& src, Box s, int64_t dx, int64_t dy, const Box& target) {
     const int64_t ox = dx - s.x0, oy = dy - s.y0;  // source to destination offset
     s.x0 = std::max<int64_t>({s.x0, 0, target.x0 - ox});
     s.y0 = std::max<int64_t>({s.y0, 0, target.y0 - oy});
-    s.x1 = std::min<int64_t>({s.x1, src.width(), target.x1 - ox});
-    s.y1 = std::min<int64_t>({s.y1, src.height(), target.y1 - oy});
+    s.x1 = std::min<int64_t>({s.x1, src.pixelWidth(), target.x1 - ox});
+    s.y1 = std::min<int64_t>({s.y1, src.pixelHeight(), target.y1 - oy});
     if (s.empty()) return {};
     return {int(s.x0), int(s.y0), int(s.x0 + ox), int(s.y0 + oy), int(s.x1 - s.x0), int(s.y1 - s.y0)};
 }
@@ -206,18 +214,33 @@ Rect Rect::unite(const Rect& o) const {
 }
 
 Bitmap::Bitmap(int w, int h, uint32_t fill) { setSize(w, h, fill); }
+Bitmap::Bitmap(int w, int h, uint32_t fill, int scale) { setSize(w, h, fill, scale); }
 
-void Bitmap::setSize(int w, int h, uint32_t fill) {
+void Bitmap::setPixelSize(int w, int h, int scale) {
     if (w <= 0 || h <= 0) w = h = 0;
     w_ = w;
     h_ = h;
-    px_.assign(size_t(w) * size_t(h), fill);
+    s_ = std::clamp(scale, 1, 4);
+}
+
+void Bitmap::setSize(int w, int h, uint32_t fill) { setSize(w, h, fill, drawScale()); }
+
+void Bitmap::setSize(int w, int h, uint32_t fill, int scale) {
+    setPixelSize(w, h, scale);
+    px_.assign(size_t(pixelWidth()) * size_t(pixelHeight()), fill);
 }
 
 void Bitmap::resize(int w, int h, uint32_t fill) {
     if (w <= 0 || h <= 0) w = h = 0;
     if (w == w_ && h == h_) return;
-    const int ow = w_, oh = h_;
+    if (empty()) {
+        setSize(w, h, fill);
+        return;
+    }
+    // Rows are moved in pixels; w, h, ow, oh below are pixel counts.
+    const int ow = pixelWidth(), oh = pixelHeight();
+    w *= s_;
+    h *= s_;
     const int keepW = std::min(ow, w), keepH = std::min(oh, h);
     if (w <= ow) {
         // Rows move towards the front: first to last, each before its place is needed.
@@ -234,24 +257,57 @@ void Bitmap::resize(int w, int h, uint32_t fill) {
         }
         px_.resize(size_t(w) * size_t(h));
     }
-    w_ = w;
-    h_ = h;
+    w_ = w / s_;
+    h_ = h / s_;
     for (int y = keepH; y < h; ++y) std::fill_n(row(y), w, fill);
 }
 
-void Bitmap::setSizeForOverwrite(int w, int h) {
-    if (w <= 0 || h <= 0) w = h = 0;
-    w_ = w;
-    h_ = h;
-    px_.resize(size_t(w) * size_t(h));
+void Bitmap::setSizeForOverwrite(int w, int h) { setSizeForOverwrite(w, h, drawScale()); }
+
+void Bitmap::setSizeForOverwrite(int w, int h, int scale) {
+    setPixelSize(w, h, scale);
+    px_.resize(size_t(pixelWidth()) * size_t(pixelHeight()));
+}
+
+void Bitmap::setScale(int s) {
+    s = std::clamp(s, 1, 4);
+    const int pw = pixelWidth(), ph = pixelHeight();
+    const int w = (pw + s - 1) / s, h = (ph + s - 1) / s;
+    if (w * s == pw && h * s == ph) {
+        w_ = w;
+        h_ = h;
+        s_ = s;
+        return;
+    }
+    Bitmap padded(w, h, 0, s);
+    for (int y = 0; y < ph; ++y) std::memcpy(padded.row(y), row(y), size_t(pw) * sizeof(uint32_t));
+    *this = std::move(padded);
 }
 
 void Bitmap::fill(uint32_t p) { std::fill(px_.begin(), px_.end(), p); }
 
+Rect Bitmap::toPixels(const Rect& r) const {
+    const Rect c = r.intersect({0, 0, w_, h_});
+    return {c.x * s_, c.y * s_, c.w * s_, c.h * s_};
+}
+
 void Bitmap::fillRect(Rect r, uint32_t p) {
-    r = r.intersect({0, 0, w_, h_});
+    r = toPixels(r);
     for (int y = r.y; y < r.bottom(); ++y) std::fill_n(row(y) + r.x, r.w, p);
 }
+
+namespace {
+// src's rectangle (points, cut to src) on its own, at src's scale; (dx, dy) follow the cut.
+Bitmap cropped(const Bitmap& src, Rect& srcRect, int& dx, int& dy) {
+    const Rect r = srcRect.intersect({0, 0, src.width(), src.height()});
+    dx += r.x - srcRect.x;
+    dy += r.y - srcRect.y;
+    srcRect = r;
+    Bitmap out(r.w, r.h, 0, src.scale());
+    out.copyRect(src, r, 0, 0);
+    return out;
+}
+}  // namespace
 
 void Bitmap::copyRect(const Bitmap& src, Rect srcRect, int dx, int dy) {
     if (&src == this) {  // overlapping source and destination: copy from a snapshot
@@ -259,7 +315,14 @@ void Bitmap::copyRect(const Bitmap& src, Rect srcRect, int dx, int dy) {
         copyRect(copy, srcRect, dx, dy);
         return;
     }
-    const Blit b = clipBlit(src, srcRect, dx, dy, targetBox(w_, h_, nullptr));
+    if (src.s_ != s_) {  // drawn for another scale: resampled
+        const Bitmap part = cropped(src, srcRect, dx, dy);
+        drawStretched(part, {double(dx), double(dy), double(dx) + srcRect.w, double(dy) + srcRect.h}, Filter::Bilinear,
+                      false);
+        return;
+    }
+    const Blit b = clipBlit(src, boxOf(srcRect, s_), int64_t(dx) * s_, int64_t(dy) * s_,
+                            targetBox(pixelWidth(), pixelHeight(), nullptr));
     for (int y = 0; y < b.h; ++y)
         std::memcpy(row(b.dy + y) + b.dx, src.row(b.sy + y) + b.sx, size_t(b.w) * sizeof(uint32_t));
 }
@@ -271,7 +334,16 @@ void Bitmap::drawBlended(const Bitmap& src, Rect srcRect, int dx, int dy, uint8_
         drawBlended(copy, srcRect, dx, dy, masterAlpha, clip);
         return;
     }
-    const Blit b = clipBlit(src, srcRect, dx, dy, targetBox(w_, h_, clip));
+    if (src.s_ != s_) {
+        Bitmap part = cropped(src, srcRect, dx, dy);
+        if (masterAlpha != 255)
+            for (uint32_t& p : part.px_) p = (p & 0xFFFFFFu) | div255((p >> 24) * masterAlpha) << 24;
+        drawStretched(part, {double(dx), double(dy), double(dx) + srcRect.w, double(dy) + srcRect.h}, Filter::Bilinear,
+                      true, clip);
+        return;
+    }
+    const Blit b = clipBlit(src, boxOf(srcRect, s_), int64_t(dx) * s_, int64_t(dy) * s_,
+                            targetBox(pixelWidth(), pixelHeight(), clip, s_));
     for (int y = 0; y < b.h; ++y) blendRow(row(b.dy + y) + b.dx, src.row(b.sy + y) + b.sx, b.w, masterAlpha);
 }
 
@@ -282,9 +354,12 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
         drawStretched(copy, dst, filter, blend, clip);
         return;
     }
-    const Box target = targetBox(w_, h_, clip);
-    if (unscaled(dst, src.w_, src.h_)) {
-        const Blit b = clipBlit(src, {0, 0, src.w_, src.h_}, roundedCoord(dst.left), roundedCoord(dst.top), target);
+    // From here on in pixels: the destination's, and the source's own.
+    if (s_ != 1) dst = {dst.left * s_, dst.top * s_, dst.right * s_, dst.bottom * s_};
+    const int srcW = src.pixelWidth(), srcH = src.pixelHeight();
+    const Box target = targetBox(pixelWidth(), pixelHeight(), clip, s_);
+    if (unscaled(dst, srcW, srcH)) {
+        const Blit b = clipBlit(src, {0, 0, srcW, srcH}, roundedCoord(dst.left), roundedCoord(dst.top), target);
         for (int y = 0; y < b.h; ++y) {
             uint32_t* d = row(b.dy + y) + b.dx;
             const uint32_t* s = src.row(b.sy + y) + b.sx;
@@ -299,10 +374,10 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
     const Box c = coveredBox(dst, target);
     if (c.empty()) return;
     const int64_t nx = c.x1 - c.x0, ny = c.y1 - c.y0;
-    const double sx = src.w_ / dst.width(), sy = src.h_ / dst.height();
+    const double sx = srcW / dst.width(), sy = srcH / dst.height();
     if (filter == Filter::Nearest) {
-        const Axis ax = nearestAxis(c.x0, nx, dst.left, sx, src.w_);
-        const Axis ay = nearestAxis(c.y0, ny, dst.top, sy, src.h_);
+        const Axis ax = nearestAxis(c.x0, nx, dst.left, sx, srcW);
+        const Axis ay = nearestAxis(c.y0, ny, dst.top, sy, srcH);
         for (int64_t j = 0; j < ny; ++j) {
             uint32_t* d = row(int(c.y0 + j)) + c.x0;
             const uint32_t* s = src.row(ay.i0[size_t(j)]);
@@ -316,8 +391,8 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
         }
         return;
     }
-    const Axis ax = bilinearAxis(c.x0, nx, dst.left, sx, src.w_);
-    const Axis ay = bilinearAxis(c.y0, ny, dst.top, sy, src.h_);
+    const Axis ax = bilinearAxis(c.x0, nx, dst.left, sx, srcW);
+    const Axis ay = bilinearAxis(c.y0, ny, dst.top, sy, srcH);
     for (int64_t j = 0; j < ny; ++j) {
         uint32_t* d = row(int(c.y0 + j)) + c.x0;
         const uint32_t* s0 = src.row(ay.i0[size_t(j)]);
@@ -332,6 +407,94 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
 
 void Bitmap::applyColourTables(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]) {
     for (uint32_t& p : px_) p = argb(255, red[redOf(p)], green[greenOf(p)], blue[blueOf(p)]);
+}
+
+namespace {
+
+AreaFilter::Axis areaAxis(int n, int m) {
+    AreaFilter::Axis a;
+    a.from = n;
+    a.to = m;
+    if (n <= 0 || m <= 0) return a;
+    a.first.resize(size_t(m));
+    a.weight.resize(size_t(m));
+    const double step = double(n) / m;
+    for (int i = 0; i < m; ++i) {
+        const double lo = i * step, hi = std::min(double(n), (i + 1) * step);
+        const int k0 = std::min(n - 1, int(std::floor(lo))), k1 = std::max(k0 + 1, std::min(n, int(std::ceil(hi))));
+        a.first[size_t(i)] = k0;
+        int total = 0;
+        auto& w = a.weight[size_t(i)];
+        for (int k = k0; k < k1; ++k) {
+            const double cover = std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k)));
+            w.push_back(uint16_t(std::lround(cover / (hi - lo) * 256)));
+            total += w.back();
+        }
+        w.back() = uint16_t(std::max(0, int(w.back()) + 256 - total));  // the weights sum to exactly one
+    }
+    return a;
+}
+
+std::pair<int, int> areaSpan(const AreaFilter::Axis& a, int lo, int hi) {
+    if (a.to <= 0) return {0, 0};
+    const double step = double(a.from) / a.to;
+    const int i0 = std::clamp(int(std::floor(lo / step)), 0, a.to);
+    const int i1 = std::clamp(int(std::ceil(hi / step)), i0, a.to);
+    return {i0, i1};
+}
+
+}  // namespace
+
+AreaFilter::AreaFilter(int srcW, int srcH, int w, int h) : x_(areaAxis(srcW, w)), y_(areaAxis(srcH, h)) {}
+
+Rect AreaFilter::reach(const Rect& r) const {
+    const auto [x0, x1] = areaSpan(x_, r.x, r.right());
+    const auto [y0, y1] = areaSpan(y_, r.y, r.bottom());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void AreaFilter::apply(const Bitmap& src, Bitmap& out, const Rect& area) const {
+    const Rect r = area.intersect({0, 0, std::min(x_.to, out.pixelWidth()), std::min(y_.to, out.pixelHeight())});
+    if (r.empty() || src.pixelWidth() < x_.from || src.pixelHeight() < y_.from) return;
+    // Channels summed in 1/65536ths: 255 * 256 * 256 fits 32 bits.
+    std::vector<uint32_t> acc(size_t(r.w) * 4);
+    for (int y = r.y; y < r.bottom(); ++y) {
+        std::fill(acc.begin(), acc.end(), 0u);
+        const auto& wy = y_.weight[size_t(y)];
+        for (size_t j = 0; j < wy.size(); ++j) {
+            const uint32_t* s = src.row(y_.first[size_t(y)] + int(j));
+            uint32_t* q = acc.data();
+            for (int x = r.x; x < r.right(); ++x, q += 4) {
+                uint32_t a = 0, red = 0, g = 0, b = 0;
+                const auto& wx = x_.weight[size_t(x)];
+                const uint32_t* p = s + x_.first[size_t(x)];
+                for (size_t k = 0; k < wx.size(); ++k) {
+                    const uint32_t v = p[k], w = wx[k];
+                    a += (v >> 24) * w;
+                    red += ((v >> 16) & 0xFF) * w;
+                    g += ((v >> 8) & 0xFF) * w;
+                    b += (v & 0xFF) * w;
+                }
+                q[0] += a * wy[j];
+                q[1] += red * wy[j];
+                q[2] += g * wy[j];
+                q[3] += b * wy[j];
+            }
+        }
+        uint32_t* d = out.row(y) + r.x;
+        const uint32_t* q = acc.data();
+        for (int x = 0; x < r.w; ++x, q += 4) {
+            auto ch = [](uint32_t v) { return (v + 32768) >> 16; };
+            d[x] = ch(q[0]) << 24 | ch(q[1]) << 16 | ch(q[2]) << 8 | ch(q[3]);
+        }
+    }
+}
+
+Bitmap AreaFilter::operator()(const Bitmap& src) const {
+    Bitmap out;
+    out.setSizeForOverwrite(x_.to, y_.to, 1);
+    apply(src, out, {0, 0, x_.to, y_.to});
+    return out;
 }
 
 }  // namespace plat

@@ -59,7 +59,7 @@ Rect outerRect(const RectF& r) {
 
 void LayeredImage::setBase(Bitmap b) {
     base_ = std::move(b);
-    frame_.setSize(base_.width(), base_.height());
+    frame_.setSize(base_.width(), base_.height(), 0, base_.scale());
     invalidateAll();
 }
 
@@ -183,8 +183,9 @@ void LayeredImage::compose(const Rect& r) {
 
 void LayeredImage::repaint() {
     if (held()) return;
-    if (frame_.width() != width() || frame_.height() != height()) {  // the base was resized in place
-        frame_.setSizeForOverwrite(width(), height());
+    if (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale()) {
+        // the base was resized in place
+        frame_.setSizeForOverwrite(width(), height(), base_.scale());
         invalidateAll();
     }
     if (dirty_.empty()) return;
@@ -195,7 +196,8 @@ void LayeredImage::repaint() {
 }
 
 void LayeredImage::composeAll() {
-    if (frame_.width() != width() || frame_.height() != height()) frame_.setSize(width(), height());
+    if (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale())
+        frame_.setSize(width(), height(), 0, base_.scale());
     dirty_.clear();
     const Rect all{0, 0, width(), height()};
     if (all.empty()) return;

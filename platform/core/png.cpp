@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/scale.h"
 #include "platform/core/stored_png.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -41,7 +42,7 @@ Bitmap finishRead(png_image& image, const std::string& failed) {
         throw Error(failed + "its size is out of range");
     image.format = PIXEL_FORMAT;
     Bitmap b;
-    b.setSizeForOverwrite(int(image.width), int(image.height));
+    b.setSizeForOverwrite(int(image.width), int(image.height), 1);
     if (!png_image_finish_read(&image, nullptr, b.data(), 0, nullptr)) throw Error(failed + image.message);
     return b;
 }
@@ -86,7 +87,32 @@ Bitmap decodePngWithLibpng(std::span<const uint8_t> file, const std::string& fai
 
 }  // namespace detail
 
+namespace {
+Bitmap decodeFile(const std::string& path);
+}  // namespace
+
+std::string scaledPicturePath(const std::string& path, int s) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    return path.substr(0, slash) + "@" + std::to_string(s) + path.substr(slash);
+}
+
 Bitmap Bitmap::loadPng(const std::string& path) {
+    // The picture drawn for the scale where there is one; else the largest drawn below it (or the
+    // 1x one), resampled where it is drawn.
+    for (int s = drawScale(); s > 1; --s) {
+        const std::string scaled = scaledPicturePath(path, s);
+        if (!scaled.empty() && ::access(scaled.c_str(), R_OK) == 0) {
+            Bitmap b = decodeFile(scaled);
+            b.setScale(s);
+            return b;
+        }
+    }
+    return decodeFile(path);
+}
+
+namespace {
+Bitmap decodeFile(const std::string& path) {
     const std::string failed = "Cannot load the picture \"" + path + "\": ";
     OpenFile file(path);
     if (file.fd() < 0) throw Error(failed + systemErrorText(errno));
@@ -102,6 +128,7 @@ Bitmap Bitmap::loadPng(const std::string& path) {
     if (!png_image_begin_read_from_stdio(&image, stream)) throw Error(failed + image.message);
     return finishRead(image, failed);
 }
+}  // namespace
 
 std::vector<Bitmap> Bitmap::loadPngs(const std::vector<std::string>& paths) {
     std::vector<Bitmap> out(paths.size());
@@ -131,8 +158,8 @@ bool Bitmap::savePng(const std::string& path) const {
     if (empty()) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w_);
-    image.height = png_uint_32(h_);
+    image.width = png_uint_32(pixelWidth());
+    image.height = png_uint_32(pixelHeight());
     image.format = PIXEL_FORMAT;
     const ImageFreer freer{image};
     png_alloc_size_t size = 0;

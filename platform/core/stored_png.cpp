@@ -206,7 +206,7 @@ std::optional<Bitmap> decodeStoredPng(PngInput& in) {
     // Row by row through a small buffer straight into the picture.
     StoredBlocks content(idat);
     Bitmap picture;
-    picture.setSizeForOverwrite(int(width), int(height));
+    picture.setSizeForOverwrite(int(width), int(height), 1);
     for (uint32_t y = 0; y < height; ++y) {
         if (!content.read(row.data(), row.size()) || row[0] != 0) return std::nullopt;  // short, or filtered
         const uint8_t* s = row.data() + 1;

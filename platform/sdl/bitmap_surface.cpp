@@ -11,18 +11,19 @@ Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what) {
     SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!converted) throw Error(what + ": " + SDL_GetError());
     SDL_Surface* s = converted.get();
-    Bitmap b(s->w, s->h);
+    Bitmap b(s->w, s->h, 0, 1);
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; y < b.height(); ++y)
+    for (int y = 0; y < b.pixelHeight(); ++y)
         std::memcpy(b.row(y), static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                    size_t(b.width()) * sizeof(uint32_t));
+                    size_t(b.pixelWidth()) * sizeof(uint32_t));
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return b;
 }
 
 SurfacePtr surfaceOver(const Bitmap& b) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.data()), b.width(), b.height(), 32,
-                                                         b.width() * 4, SDL_PIXELFORMAT_ARGB8888));
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.data()), b.pixelWidth(),
+                                                         b.pixelHeight(), 32, b.pixelWidth() * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888));
 }
 
 }  // namespace plat

@@ -15,6 +15,8 @@ void dispatchEvent(const SDL_Event& e);   // hands an SDL event to the window it
 void flushLayeredImages();                // repaints every layered control's image that is not held
 void presentWindows();
 bool anyWindow();
+// The whole points (at screen scale s) inside a rectangle of screen pixels.
+SDL_Rect pointsOf(const SDL_Rect& pixels, double s);
 void markDialog(Window& w);               // a message box: never the main window
 SDL_Window* mainSdlWindow();              // the main window's SDL window, or nullptr
 // While a modal window is set, pointer and keyboard input of every other window is dropped and

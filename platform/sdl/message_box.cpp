@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/scale.h"
 #include "platform/event_loop.h"
 #include "platform/sdl/loop_internal.h"
 #include "platform/text.h"
@@ -69,7 +70,7 @@ public:
         const int h = TITLE_H + MARGIN + int(lines.size()) * LINE_H + MARGIN + BUTTON_H + MARGIN;
         window_.setClientSize(w, h);
         SDL_Rect screen{0, 0, w, h};
-        SDL_GetDisplayBounds(0, &screen);
+        if (SDL_GetDisplayBounds(0, &screen) == 0) screen = detail::pointsOf(screen, screenScale());
         window_.setPosition(screen.x + (screen.w - w) / 2, screen.y + (screen.h - h) / 2);
 
         Control& root = window_.root();

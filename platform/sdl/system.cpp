@@ -16,6 +16,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/scale.h"
 #include "platform/sdl/loop_internal.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
@@ -292,16 +294,21 @@ std::string executableFolder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
+namespace {
+// The screen's pixels as the game's points: whole points only.
+int inPoints(int pixels) { return int(std::floor(pixels / screenScale() + 1e-9)); }
+}  // namespace
+
 int screenWidth() {
-    if (screenWidthOverride >= 0) return screenWidthOverride;
+    if (screenWidthOverride >= 0) return inPoints(screenWidthOverride);
     SDL_DisplayMode mode{};
-    return desktopMode(mode) ? mode.w : 0;
+    return desktopMode(mode) ? inPoints(mode.w) : 0;
 }
 
 int screenHeight() {
-    if (screenHeightOverride >= 0) return screenHeightOverride;
+    if (screenHeightOverride >= 0) return inPoints(screenHeightOverride);
     SDL_DisplayMode mode{};
-    return desktopMode(mode) ? mode.h : 0;
+    return desktopMode(mode) ? inPoints(mode.h) : 0;
 }
 
 WorkArea workArea() {
@@ -320,15 +327,20 @@ int colourDepth() {
     return desktopMode(mode) ? int(SDL_BITSPERPIXEL(mode.format)) : 0;
 }
 
-int logicalDpi() {
+namespace {
+// Xft.dpi when the desktop configures one.
+std::optional<int> configuredDpi() {
     if (logicalDpiOverride >= 0) return logicalDpiOverride;
     std::optional<int> dpi;
     withXDisplay([&](Display* display) {
         if (const char* resources = XResourceManagerString(display))
             dpi = detail::xftDpiFromResources(resources);
     });
-    return dpi.value_or(96);
+    return dpi;
 }
+}  // namespace
+
+int logicalDpi() { return configuredDpi().value_or(96); }
 
 // A mouse handler among the kernel's input devices, or else an X display: X always gives its clients a
 // core pointer, which is what the game would be driven with.
@@ -374,6 +386,34 @@ const std::string& lastOpenedTarget() { return lastTarget; }
 const std::string& lastStartedProgram() { return lastProgram; }
 
 }  // namespace plat::sys
+
+namespace plat {
+
+ScaleChoice detectScale(std::optional<double> override) {
+    ScaleInputs in;
+    in.override = override;
+    if (!in.override)
+        if (const char* env = std::getenv("TARVO_SCALE")) in.override = parseScale(env);
+    in.xftDpi = sys::configuredDpi();
+    in.gdkScale = std::getenv("GDK_SCALE");
+    in.gdkDpiScale = std::getenv("GDK_DPI_SCALE");
+    if (sys::screenOverridden()) {
+        in.workWidth = sys::screenWidthOverride;
+        in.workHeight = sys::screenHeightOverride;
+    } else {
+        detail::ensureVideo();
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
+            in.workWidth = area.w;
+            in.workHeight = area.h;
+        }
+    }
+    const ScaleChoice c = chooseScale(in);
+    detail::setDetectedScale(c);
+    return c;
+}
+
+}  // namespace plat
 
 namespace plat::detail {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/scale.h"
 #include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/media_libs.h"
 #include "platform/text.h"
@@ -136,24 +137,36 @@ std::string findFontFile(const std::string& family, bool bold) {
     return cachedMatch(family, bold).file;
 }
 
+namespace {
+// The font at the draw scale: labels are drawn by the font engine at the screen's own pixels.
+FontSpec scaled(FontSpec font, int s) {
+    font.pixelHeight *= s;
+    return font;
+}
+}  // namespace
+
 int textWidth(const FontSpec& font, const std::string& text) {
     std::lock_guard lock(textMutex);
-    TTF_Font* f = openFont(font);
+    const int s = drawScale();
+    TTF_Font* f = openFont(scaled(font, s));
     if (text.empty()) return 0;
     int w = 0, h = 0;
     if (detail::sdlTtf().TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return w;
+    return (w + s - 1) / s;
 }
 
 Bitmap renderText(const FontSpec& font, const std::string& text, uint32_t rgb) {
     std::lock_guard lock(textMutex);
-    TTF_Font* f = openFont(font);
+    const int s = drawScale();
+    TTF_Font* f = openFont(scaled(font, s));
     if (text.empty()) return {};
     const SDL_Color colour{redOf(rgb), greenOf(rgb), blueOf(rgb), 255};
     SurfacePtr rendered(detail::sdlTtf().TTF_RenderUTF8_Blended(f, text.c_str(), colour));
     if (!rendered) throw Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
     // Blended output is straight alpha: the colour everywhere, the coverage in alpha.
-    return bitmapFromSurface(rendered.get(), "The text \"" + text + "\" cannot be drawn");
+    Bitmap b = bitmapFromSurface(rendered.get(), "The text \"" + text + "\" cannot be drawn");
+    b.setScale(s);
+    return b;
 }
 
 }  // namespace plat

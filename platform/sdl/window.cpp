@@ -3,13 +3,19 @@
 // Input is routed the way desktop toolkits do it: the deepest visible control under the pointer,
 // pointer capture from a press until every button is up, enter/leave as the pointer crosses
 // controls, a hook that sees every press first.
+//
+// Controls, sizes and positions are in points. The frame is composed at the draw scale (a whole
+// number of pixels per point); at a fractional screen scale it is filtered down to the window's
+// pixels with an area filter as it goes on screen. Pointer pixels become points here.
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +26,7 @@
 #include "platform/assets.h"
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/scale.h"
 #include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/loop_internal.h"
 #include "platform/system.h"
@@ -123,6 +130,11 @@ void forEachControl(Control& c, const F& f) {
     for (Control* child : c.children()) forEachControl(*child, f);
 }
 
+// Screen pixels and points, at the screen scale s: a pixel belongs to the point it lies in; a point
+// starts at the first pixel inside it.
+int pointOf(int pixel, double s) { return int(std::floor(pixel / s)); }
+int pixelOf(int point, double s) { return int(std::ceil(point * s - 1e-9)); }
+
 bool isInput(uint32_t type) {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
            type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT || type == SDL_MOUSEWHEEL;
@@ -150,7 +162,11 @@ struct Window::Impl {
     SDL_Window* sdl = nullptr;
     uint32_t id = 0;
     bool dialog = false;
-    Bitmap frame;
+    Bitmap frame;      // composed at the draw scale
+    double scale = 1;  // screen pixels per point
+    int pixelW = 0, pixelH = 0;  // the client area in screen pixels
+    Bitmap screen;     // at a fractional scale: the frame filtered down to the window's pixels
+    AreaFilter filter;
     std::vector<Rect> dirty;
     bool uploadAll = true;  // the window surface lost or never had the frame
     Cursor cursor = Cursor::Default;
@@ -175,10 +191,19 @@ struct Window::Impl {
 
     // The frame takes the window's size; fromSystem: a size-change event, which the game hears of.
     void syncSize(bool fromSystem = false) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(sdl, &w, &h);
-        if (w == frame.width() && h == frame.height()) return;
-        frame.setSizeForOverwrite(w, h);  // painted whole at the next present
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(sdl, &pw, &ph);
+        if (pw == pixelW && ph == pixelH && !frame.empty()) return;
+        pixelW = pw;
+        pixelH = ph;
+        const int w = std::max(1, int(std::lround(pw / scale))), h = std::max(1, int(std::lround(ph / scale)));
+        frame.setSizeForOverwrite(w, h, frame.empty() ? drawScale() : frame.scale());  // painted whole at the next present
+        if (frame.pixelWidth() != pw || frame.pixelHeight() != ph) {
+            screen.setSizeForOverwrite(pw, ph, 1);
+            filter = AreaFilter(frame.pixelWidth(), frame.pixelHeight(), pw, ph);
+        } else {
+            screen = Bitmap();
+        }
         dirty.clear();
         uploadAll = true;
         self->root().setBounds(0, 0, w, h);
@@ -318,16 +343,17 @@ struct Window::Impl {
             return;
         }
         switch (e.type) {
-        case SDL_MOUSEMOTION: mouseMove(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION: mouseMove(pointOf(e.motion.x, scale), pointOf(e.motion.y, scale)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const MouseButton b = buttonOf(e.button.button);
             if (b == MouseButton::None) break;
             const int clicks = std::max(1, int(e.button.clicks));
+            const int x = pointOf(e.button.x, scale), y = pointOf(e.button.y, scale);
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouseDown(b, e.button.x, e.button.y, clicks);
+                mouseDown(b, x, y, clicks);
             else
-                mouseUp(b, e.button.x, e.button.y, clicks);
+                mouseUp(b, x, y, clicks);
             break;
         }
         case SDL_KEYDOWN: key(e.key.keysym.sym, e.key.keysym.mod); break;
@@ -352,16 +378,28 @@ struct Window::Impl {
         }
     }
 
+    // The window pixels a frame rectangle (points) lands on, filtered down first at a fractional scale.
+    Rect onScreen(const Rect& r) {
+        const int s = frame.scale();
+        if (screen.empty()) return Rect{r.x * s, r.y * s, r.w * s, r.h * s}.intersect({0, 0, pixelW, pixelH});
+        const Rect out = filter.reach({r.x * s, r.y * s, r.w * s, r.h * s});
+        if (!out.empty()) filter.apply(frame, screen, out);
+        return out;
+    }
+
     void upload(const std::vector<Rect>& rects) {
-        SDL_Surface* screen = SDL_GetWindowSurface(sdl);
-        if (!screen || frame.empty()) return;
-        const SurfacePtr src = surfaceOver(frame);
+        SDL_Surface* target = SDL_GetWindowSurface(sdl);
+        if (!target || frame.empty()) return;
+        std::vector<Rect> pixels;
+        for (const Rect& r : uploadAll ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : rects)
+            if (const Rect p = onScreen(r); !p.empty()) pixels.push_back(p);
+        const SurfacePtr src = surfaceOver(screen.empty() ? frame : screen);
         if (!src) return;
         SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
         std::vector<SDL_Rect> done;
-        for (const Rect& r : uploadAll ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : rects) {
+        for (const Rect& r : pixels) {
             SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
-            if (SDL_BlitSurface(src.get(), &from, screen, &to) == 0) done.push_back(to);
+            if (SDL_BlitSurface(src.get(), &from, target, &to) == 0) done.push_back(to);
         }
         if (!done.empty()) SDL_UpdateWindowSurfaceRects(sdl, done.data(), int(done.size()));
         uploadAll = false;
@@ -489,7 +527,7 @@ void ImageControl::setPicture(Bitmap picture) {
     // One AND over every pixel rather than a test of each: it runs on vector lanes, and the splash
     // is checked before the first frame.
     const uint32_t* px = picture_.data();
-    const uint32_t all = std::reduce(px, px + size_t(picture_.width()) * size_t(picture_.height()), ~0u,
+    const uint32_t all = std::reduce(px, px + size_t(picture_.pixelWidth()) * size_t(picture_.pixelHeight()), ~0u,
                                      std::bit_and<uint32_t>());
     opaque_ = !picture_.empty() && alphaOf(all) == 255;
     setFit(fit_);
@@ -500,7 +538,7 @@ void ImageControl::setFit(Fit f) {
     fit_ = f;
     middle_ = Bitmap();
     if (fit_ == Fit::SpreadMiddle && !picture_.empty()) {
-        middle_.setSize(1, picture_.height());
+        middle_.setSize(1, picture_.height(), 0, picture_.scale());
         middle_.copyRect(picture_, {picture_.width() / 2, 0, 1, picture_.height()}, 0, 0);
     }
     invalidate();
@@ -595,8 +633,10 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     detail::ensureVideo();
     Impl& d = *impl_;
     d.self = this;
-    d.sdl = SDL_CreateWindow(title.c_str(), left, top, std::max(1, width), std::max(1, height),
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    d.scale = screenScale();
+    const auto placed = [&](int v) { return SDL_WINDOWPOS_ISCENTERED(v) || SDL_WINDOWPOS_ISUNDEFINED(v) ? v : pixelOf(v, d.scale); };
+    d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
+                             std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
     d.id = SDL_GetWindowID(d.sdl);
     root_->owner_ = this;
@@ -633,25 +673,26 @@ bool Window::isShown() const { return SDL_GetWindowFlags(impl_->sdl) & SDL_WINDO
 int Window::left() const {
     int x = 0;
     SDL_GetWindowPosition(impl_->sdl, &x, nullptr);
-    return x;
+    return pointOf(x, impl_->scale);
 }
 
 int Window::top() const {
     int y = 0;
     SDL_GetWindowPosition(impl_->sdl, nullptr, &y);
-    return y;
+    return pointOf(y, impl_->scale);
 }
 
 int Window::clientWidth() const { return impl_->frame.width(); }
 int Window::clientHeight() const { return impl_->frame.height(); }
 // Asking for what the window already has is skipped: SDL waits for the X server's answers each time.
 void Window::setPosition(int left, int top) {
-    if (left != this->left() || top != this->top()) SDL_SetWindowPosition(impl_->sdl, left, top);
+    if (left != this->left() || top != this->top())
+        SDL_SetWindowPosition(impl_->sdl, pixelOf(left, impl_->scale), pixelOf(top, impl_->scale));
 }
 
 void Window::setClientSize(int w, int h) {
-    w = std::max(1, w);
-    h = std::max(1, h);
+    w = std::max(1, pixelOf(w, impl_->scale));
+    h = std::max(1, pixelOf(h, impl_->scale));
     int nowW = 0, nowH = 0;
     SDL_GetWindowSize(impl_->sdl, &nowW, &nowH);
     if (w != nowW || h != nowH) SDL_SetWindowSize(impl_->sdl, w, h);
@@ -721,7 +762,7 @@ void Window::maximize() {
             d.syncSize();
             return;
         }
-        const int w0 = clientWidth(), h0 = clientHeight();
+        const int w0 = d.pixelW, h0 = d.pixelH;
         // Managers maximise only windows whose size may change; the window is fixed otherwise.
         SDL_SetWindowResizable(d.sdl, SDL_TRUE);
         SDL_MaximizeWindow(d.sdl);
@@ -737,9 +778,11 @@ void Window::maximize() {
     SDL_Rect area;
     const int display = SDL_GetWindowDisplayIndex(d.sdl);
     if (sys::screenOverridden())
-        area = {0, 0, sys::screenWidth(), sys::screenHeight()};
+        area = {0, 0, sys::screenWidth(), sys::screenHeight()};  // in points already
     else if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
         return;
+    else
+        area = detail::pointsOf(area, d.scale);
     if (!d.maximized) {
         SDL_GetWindowPosition(d.sdl, &d.normal.x, &d.normal.y);
         d.normal.w = clientWidth();
@@ -755,7 +798,7 @@ void Window::restore() {
     if (isMinimized()) SDL_RestoreWindow(d.sdl);
     // The manager may also have maximised it on its own (a key of its own, say).
     if (d.managerMaximized || (!d.maximized && shownMaximized(d.sdl))) {
-        const int w0 = clientWidth(), h0 = clientHeight();
+        const int w0 = d.pixelW, h0 = d.pixelH;
         SDL_RestoreWindow(d.sdl);
         awaitManager(d.sdl, false, w0, h0);
         SDL_SetWindowResizable(d.sdl, SDL_FALSE);
@@ -796,7 +839,11 @@ void Window::capturePointer(Control* c) {
 bool Window::pointerFromSystem(int& x, int& y) const {
     // Asked of the X server itself: SDL's own global position is a cache that pointer moves made
     // by other clients (or before the window moved) need not have refreshed.
-    return detail::queryPointer(impl_->sdl, x, y);
+    int px = 0, py = 0;
+    if (!detail::queryPointer(impl_->sdl, px, py)) return false;
+    x = pointOf(px, impl_->scale);
+    y = pointOf(py, impl_->scale);
+    return true;
 }
 
 bool Window::canPlaceItself() const {
@@ -809,8 +856,9 @@ void Window::setMoveArea(std::function<bool(int x, int y)> moveArea) {
     d.moveArea = std::move(moveArea);
     if (canPlaceItself()) return;
     SDL_HitTest test = [](SDL_Window*, const SDL_Point* p, void* data) {
-        auto& area = static_cast<Impl*>(data)->moveArea;
-        return area && area(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+        const Impl& d = *static_cast<Impl*>(data);
+        return d.moveArea && d.moveArea(pointOf(p->x, d.scale), pointOf(p->y, d.scale)) ? SDL_HITTEST_DRAGGABLE
+                                                                                      : SDL_HITTEST_NORMAL;
     };
     SDL_SetWindowHitTest(d.sdl, d.moveArea ? test : nullptr, &d);
 }
@@ -820,7 +868,7 @@ void Window::warpPointer(int x, int y) {
     if (x == d.pointerX && y == d.pointerY) return;  // moving to where it is reports no move anywhere
     d.pointerX = x;
     d.pointerY = y;
-    SDL_WarpMouseInWindow(d.sdl, x, y);
+    SDL_WarpMouseInWindow(d.sdl, pixelOf(x, d.scale), pixelOf(y, d.scale));
 }
 
 const Bitmap& Window::frame() const { return impl_->frame; }
@@ -980,6 +1028,13 @@ private:
 
 namespace detail {
 
+SDL_Rect pointsOf(const SDL_Rect& pixels, double s) {
+    // The whole points inside the pixels.
+    const int x0 = int(std::ceil(pixels.x / s - 1e-9)), y0 = int(std::ceil(pixels.y / s - 1e-9));
+    const int x1 = pointOf(pixels.x + pixels.w, s), y1 = pointOf(pixels.y + pixels.h, s);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void ensureVideo() {
     ensureEvents();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -992,6 +1047,11 @@ void ensureVideo() {
     // accelerated one would start a GL renderer (a software one on most X servers) that costs a
     // tenth of a second before the first frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // At a large scale the frame and the window's surface are tens of megabytes, beyond what the
+    // allocator keeps for reuse: every new window size (each grip step) would map fresh pages and
+    // fault each one in. Kept in the heap, a new size reuses what the last one freed.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // The window class the desktop entry names (StartupWMClass), so the menu, the taskbar and the
     // window switcher know the window as the game's, whatever the executable is called. SDL reads
     // it from the environment; a value the user set stays.

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/scale.h"
 #include "platform/system.h"
 #include "shell/app.h"
 #include "shell/reset.h"
@@ -49,6 +50,8 @@ protected:
         plat::sys::overrideScreen(-1, -1);
         plat::sys::overrideColourDepth(-1);
         plat::sys::overrideLogicalDpi(-1);
+        scaleOverride.reset();
+        plat::setScreenScale(1);
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app_harness.h"
+#include "platform/scale.h"
 #include "controls/toolbar.h"
 #include "shell/loading.h"
 #include "view/deal_animation.h"
@@ -54,9 +55,11 @@ TEST_F(AppTest, SplashThenPlayingWindowOnA1280x1024Screen) {
 }
 
 // The splash's three seconds count from its first frame, however long the start took before it:
-// here a question about the screen that the player answers after five seconds.
+// here a question about the screen that the player answers after five seconds (a desktop at 200 %
+// whose screen cannot hold the doubled window: the game runs at 1).
 TEST_F(AppTest, SplashTicksCountFromItsFirstFrame) {
-    plat::sys::overrideLogicalDpi(120);
+    plat::sys::overrideScreen(1024, 768);
+    plat::sys::overrideLogicalDpi(192);
     plat::pushMessageBoxAnswer(plat::Answer::Yes);
     plat::scriptMessageBoxAnswerMs(5000);
     const int64_t begun = plat::clock::monotonicMs();
@@ -208,6 +211,7 @@ struct CheckCase {
     std::vector<plat::Answer> answers;
     int status;  // -1: the game runs
     std::vector<std::string> asked;
+    double scale = 1;  // the screen scale it runs at
 };
 
 class StartupChecks : public AppTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -221,6 +225,10 @@ TEST_P(StartupChecks, AskOrEndAsTheEnvironmentRequires) {
     EXPECT_EQ(start(), c.status);
     ASSERT_EQ(plat::shownMessageBoxes().size(), c.asked.size());
     for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_EQ(plat::shownMessageBoxes()[i].text, c.asked[i]);
+    if (c.status < 0) {
+        EXPECT_DOUBLE_EQ(plat::screenScale(), c.scale);
+        EXPECT_EQ(TForm1->frame().scale(), plat::drawScale());
+    }
 }
 
 const std::string VIDEO = "Minimum video mode required is 1024x768! Continue?";
@@ -234,8 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"depth15ends", 1280, 1024, 15, 96, {}, 1, {COLOUR}},
                       CheckCase{"small800x600Yes", 800, 600, 24, 96, {plat::Answer::Yes}, -1, {VIDEO}},
                       CheckCase{"small800x600No", 800, 600, 24, 96, {plat::Answer::No}, 0, {VIDEO}},
-                      CheckCase{"dpi120Yes", 1280, 1024, 24, 120, {plat::Answer::Yes}, -1, {DPI}},
-                      CheckCase{"dpi120No", 1280, 1024, 24, 120, {plat::Answer::No}, 0, {DPI}},
+                      // The game draws at the desktop's scale: 120 DPI is 1.25, and 1280 x 960 fits.
+                      CheckCase{"dpi120DrawnAtItsScale", 1280, 1024, 24, 120, {}, -1, {}, 1.25},
+                      CheckCase{"dpi192On4k", 3840, 2160, 24, 192, {}, -1, {}, 2},
+                      // 2048 x 1536 does not fit: asked, and on Yes the largest scale that fits.
+                      CheckCase{"dpi192TooLargeYes", 1280, 1024, 24, 192, {plat::Answer::Yes}, -1, {DPI}, 1.25},
+                      CheckCase{"dpi192TooLargeNo", 1280, 1024, 24, 192, {plat::Answer::No}, 0, {DPI}},
+                      CheckCase{"dpi480OverFour", 4096, 3072, 24, 480, {plat::Answer::Yes}, -1, {DPI}, 4},
                       CheckCase{"bothAskedInOrder", 800, 600, 24, 144, {plat::Answer::Yes, plat::Answer::Yes}, -1,
                                 {VIDEO, DPI}}),
     [](const auto& info) { return std::string(info.param.name); });

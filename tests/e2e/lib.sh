@@ -96,11 +96,11 @@ region_sum() {
 }
 
 # Waits (up to 20 s, for a loaded machine) until the table below the title bar stops changing:
-# a deal and the auto-play after it have ended.
+# a deal and the auto-play after it have ended. SCALE: the screen pixels per point (1 unless set).
 wait_table_still() {
-  local last="" now
+  local last="" now s="${SCALE:-1}"
   for _ in $(seq 60); do
-    now=$(region_sum "$WX" $(( WY + 70 )) 1024 698)
+    now=$(region_sum "$WX" $(( WY + s * 70 )) $(( s * 1024 )) $(( s * 698 )))
     [ "$now" = "$last" ] && return 0
     last=$now
     sleep 0.3
@@ -126,8 +126,26 @@ launch_playing() {
   REST_X=$((WX + 500)) REST_Y=$((WY + 70 + 650))
 }
 
-# After launch_playing: Enter deals a new game, with the pointer resting on bare table; waits until
-# the table is still and the deal is stored.
+# Reads the stored deal: prints "kind source target" for the first legal move among the column
+# tops (col: onto another column, ace: onto a foundation), or nothing.
+find_move() {
+  python3 - "$DEAL" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+card = lambda n: data[(n - 1) * 6:(n - 1) * 6 + 6]          # card number 1..52
+tops = [card(24 + k * (k + 1) // 2) for k in range(1, 8)]     # columns are dealt whole, in order
+for s in range(7):
+    for t in range(7):
+        a, b = tops[s], tops[t]
+        if s != t and b[1] == a[1] + 1 and (a[2] + b[2]) % 2 == 1:
+            print("col", s, t); sys.exit()
+for s in range(7):
+    if tops[s][1] == 1:
+        print("ace", s, 0); sys.exit()
+PY
+}
+
+# Enter with the pointer at rest: a new deal, waited for until the table is still and stored.
 deal() {
   xdotool mousemove "$REST_X" "$REST_Y"
   xdotool key --window "$win" Return

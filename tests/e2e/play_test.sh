@@ -10,25 +10,6 @@ launch_playing
 # deal below would then be stale: the moves are made by hand here.
 xdotool key --window "$win" a
 
-# Reads the stored deal: prints "kind source target" for the first legal move among the column
-# tops (col: onto another column, ace: onto a foundation), or nothing.
-find_move() {
-  python3 - "$DEAL" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-card = lambda n: data[(n - 1) * 6:(n - 1) * 6 + 6]          # card number 1..52
-tops = [card(24 + k * (k + 1) // 2) for k in range(1, 8)]     # columns are dealt whole, in order
-for s in range(7):
-    for t in range(7):
-        a, b = tops[s], tops[t]
-        if s != t and b[1] == a[1] + 1 and (a[2] + b[2]) % 2 == 1:
-            print("col", s, t); sys.exit()
-for s in range(7):
-    if tops[s][1] == 1:
-        print("ace", s, 0); sys.exit()
-PY
-}
-
 drag() {  # from x y to x y, screen coordinates
   xdotool mousemove "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep 0.1

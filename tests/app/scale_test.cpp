@@ -1,0 +1,189 @@
+// The game at the desktop's scale: the same input given at screen pixels lands on the same points at
+// every scale, and at scale 1 every frame is what it was before the game knew of scales.
+#include <cmath>
+#include <tuple>
+
+#include "app_harness.h"
+#include "controls/toolbar.h"
+#include "engine/random.h"
+#include "platform/scale.h"
+#include "view/pointer.h"
+
+namespace {
+
+// FNV-1a over the frame's size and pixels: a frame's fingerprint.
+uint64_t fingerprint(const plat::Bitmap& b) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(uint32_t(b.width()));
+    mix(uint32_t(b.height()));
+    const uint32_t* p = b.data();
+    for (size_t i = 0, n = size_t(b.width()) * size_t(b.height()); i < n; ++i) mix(p[i]);
+    return h;
+}
+
+}  // namespace
+
+// Fingerprints taken from frames composed before scaling existed: the splash, a fresh deal, a card
+// held mid-drag (its glow and shadow), and the settings panel over the table.
+TEST_F(AppTest, FramesAtScaleOneAreWhatTheyWere) {
+    ASSERT_EQ(start(), -1);
+    run(50);
+    TForm1->present();
+    const uint64_t splash = fingerprint(TForm1->frame());
+    run(3100);
+    autoplay = 0;
+    randomSeed(21);
+    TForm1->injectChar(13);
+    settle();
+    TForm1->present();
+    const uint64_t dealt = fingerprint(TForm1->frame());
+    const int c = topCard(COLUMN_7);
+    const plat::RectF r = tableImage->sprite(cardTable[c].layer).rect;
+    const int x = int(r.left) + 61, y = int(r.top) + 30 + TOOLBAR_HEIGHT;
+    TForm1->injectMouseMove(x, y);
+    TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+    run(30);
+    for (int i = 1; i <= 4; ++i) {
+        TForm1->injectMouseMove(x - 40 * i, y + 25 * i);
+        run(16);
+    }
+    TForm1->present();
+    const uint64_t dragging = fingerprint(TForm1->frame());
+    TForm1->injectMouseUp(plat::MouseButton::Left, x - 160, y + 100);
+    settle();
+    TForm1->injectChar('S');
+    settle();
+    TForm1->present();
+    const uint64_t settings = fingerprint(TForm1->frame());
+    EXPECT_EQ(splash, 0x7caf81f30dba30d9ull);
+    EXPECT_EQ(dealt, 0x7c316031322f772dull);
+    EXPECT_EQ(dragging, 0x550f49a9064aea15ull);
+    EXPECT_EQ(settings, 0xfe10dc1f31f01546ull);
+}
+
+// ---- The same game at 1, 1.5 and 2 ----
+
+namespace {
+
+class AtScreenScale : public AppTest, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        s = GetParam();
+        scaleOverride = s;
+        plat::sys::overrideScreen(3840, 2400);
+        startPlaying();
+        autoplay = 0;
+    }
+    // The first screen pixel of a window point, as the system would report it.
+    int px(int point) const { return int(std::ceil(point * s - 1e-9)); }
+    void moveTo(int x, int y) {
+        TForm1->injectMouseMove(x, y);
+        run(20);
+    }
+    double s = 1;
+};
+
+}  // namespace
+
+TEST_P(AtScreenScale, TheWindowIsTheNormalSizeInPointsAndScaledOnScreen) {
+    EXPECT_DOUBLE_EQ(plat::screenScale(), s);
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+    EXPECT_EQ(TForm1->clientHeight(), WINDOW_HEIGHT);
+    EXPECT_EQ(plat::sys::screenWidth(), int(3840 / s));
+    EXPECT_EQ(TForm1->frame().pixelWidth(), WINDOW_WIDTH * plat::drawScale());
+    EXPECT_EQ(tableImage->width(), TABLE_WIDTH);
+    EXPECT_TRUE(plat::shownMessageBoxes().empty());
+}
+
+TEST_P(AtScreenScale, ADragByScreenPixelsMovesTheCardToTheColumn) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        randomSeed(uint64_t(100 + attempt));
+        TForm1->injectChar(13);
+        settle();
+        for (int from = COLUMN_1; from <= COLUMN_7; ++from)
+            for (int to = COLUMN_1; to <= COLUMN_7; ++to) {
+                const Card& a = cardTable[topCard(from)];
+                const Card& b = cardTable[topCard(to)];
+                if (from == to || b.rank != a.rank + 1 || (a.suit + b.suit) % 2 == 0) continue;
+                const int c = topCard(from);
+                const Point p = centreOf(c);
+                const Point q{pileX[to] + 61, pileY[to] + faceUpCount(to) * fanOffset[to] + 30 + TOOLBAR_HEIGHT};
+                moveTo(px(p.x), px(p.y));
+                TForm1->injectMouseDown(plat::MouseButton::Left, px(p.x), px(p.y));
+                run(30);
+                for (int i = 1; i <= 8; ++i) moveTo(px(p.x + (q.x - p.x) * i / 8), px(p.y + (q.y - p.y) * i / 8));
+                // Mid-air the card follows the pointer's points (its middle, whatever glow it wears),
+                // at most one step behind it.
+                const plat::RectF air = cardRect(c);
+                EXPECT_NEAR((air.left + air.right) / 2, pileX[from] + 61 + (q.x - p.x), std::abs(q.x - p.x) / 8 + 1);
+                TForm1->injectMouseUp(plat::MouseButton::Left, px(q.x), px(q.y));
+                settle();
+                EXPECT_EQ(cardTable[c].pile, to);
+                EXPECT_EQ(topCard(to), c);
+                return;
+            }
+    }
+    FAIL() << "no deal with a column move in 60 tries";
+}
+
+// The first and last screen pixels of a toolbar button's points are the button's; the pixels just
+// outside are not.
+TEST_P(AtScreenScale, AToolbarButtonsEdgePixelsAreItsOwn) {
+    for (int n : {1, 10, 18}) {
+        SCOPED_TRACE(n);
+        const plat::Control& b = *buttonImage[n];
+        const int x0 = b.windowX(), x1 = b.windowX() + b.width() - 1, y = b.windowY() + b.height() / 2;
+        const std::pair<int, bool> pixels[] = {{px(x0) - 1, false}, {px(x0), true}, {px(x1 + 1) - 1, true},
+                                               {px(x1 + 1), false}};
+        for (auto [pixel, inside] : pixels) {
+            moveTo(px(400), px(y));  // off every button first
+            moveTo(pixel, px(y));
+            EXPECT_EQ(buttonState[n] != 0, inside) << "pixel " << pixel;
+        }
+    }
+}
+
+TEST_P(AtScreenScale, TheGripCornerIsThePointsCorner) {
+    const int gx = TABLE_WIDTH - 60 + 1, gy = TOOLBAR_HEIGHT + TABLE_HEIGHT - 30 + 1;  // its first point
+    const std::tuple<int, int, plat::Cursor> pixels[] = {
+        {px(gx), px(gy), plat::Cursor::SizeNWSE},
+        {px(gx) - 1, px(gy), plat::Cursor::Default},
+        {px(gx), px(gy) - 1, plat::Cursor::Default},
+        {px(WINDOW_WIDTH) - 1, px(WINDOW_HEIGHT) - 1, plat::Cursor::SizeNWSE},
+    };
+    for (auto [x, y, cursor] : pixels) {
+        moveTo(px(500), px(400));
+        moveTo(x, y);
+        EXPECT_EQ(TForm1->cursor(), cursor) << x << "," << y;
+    }
+    // A grip drag of 100 x 40 points, given in pixels, grows the window by as many points.
+    moveTo(px(1000), px(760));
+    TForm1->injectMouseDown(plat::MouseButton::Left, px(1000), px(760));
+    run(20);
+    moveTo(px(1100), px(800));
+    TForm1->injectMouseUp(plat::MouseButton::Left, px(1100), px(800));
+    run(20);
+    EXPECT_EQ(TForm1->clientWidth(), 1124);
+    EXPECT_EQ(TForm1->clientHeight(), 808);
+    EXPECT_EQ(tableImage->width(), 1124);
+}
+
+// On a 3840 x 2400 screen Maximize fills it: 3840 / s points wide, capped at 1920 x 1200.
+TEST_P(AtScreenScale, MaximizeFillsTheScreenInPoints) {
+    TForm1->injectChar('M');
+    settle();
+    const int w = std::min(1920, int(3840 / s)), h = std::min(1200, int(2400 / s));
+    EXPECT_EQ(TForm1->clientWidth(), w);
+    EXPECT_EQ(TForm1->clientHeight(), h);
+    EXPECT_EQ(tableImage->width(), w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtScreenScale, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
