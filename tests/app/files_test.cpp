@@ -393,7 +393,7 @@ TEST_F(FilesTest, StartUpRemovesOnlyItsOwnTemporariesOnceThePlayerGoesOn) {
         SCOPED_TRACE(answer == plat::Answer::Yes ? "Yes" : "No");
         for (const char* name : temporaries) put(name, std::string("half"));
         for (const char* name : players) put(name, std::string("mine"));
-        plat::sys::overrideLogicalDpi(120);
+        plat::sys::overrideLogicalDpi(480);  // a scale past 4: the screen question is asked
         plat::pushMessageBoxAnswer(answer);
         const int status = start();
         EXPECT_EQ(status, answer == plat::Answer::Yes ? -1 : 0);
