@@ -123,9 +123,17 @@ HOME="$PLAYER_HOME" XDG_RUNTIME_DIR="$PLAYER_HOME/run" XDG_CONFIG_HOME="$PLAYER_
   "${as_player[@]}" "$BIN" >"$WORK/game.log" 2>&1 &
 GAME=$!
 PIDS+=("$GAME")
-box=$(game_window) || { cat "$WORK/game.log" >&2; fail "no box about the unreadable sol.dat"; }
-read -r bw bh _ _ < <(geometry "$box")
-[ "$bw" != 600 ] && [ "$bw" != 1024 ] || fail "the game showed its window, not a box, for an unreadable sol.dat"
+# The box and the splash share the game's name, and either may be found first: wait for one that is
+# neither the splash (600 wide) nor the table (1024 wide).
+box=""
+for _ in $(seq 200); do
+  for id in $(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null || true); do
+    read -r bw bh _ _ < <(geometry "$id")
+    if [ "$bw" != 600 ] && [ "$bw" != 1024 ]; then box=$id; break 2; fi
+  done
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$WORK/game.log" >&2; fail "no box about the unreadable sol.dat"; }
 shot unreadable-box
 # The box has the keyboard (the id found may be a helper window of its own, gone by now).
 xdotool key Return
