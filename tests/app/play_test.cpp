@@ -283,14 +283,21 @@ TEST_F(PlayTest, ADragThatLosesItsReleaseGoesBackToItsPile) {
         EXPECT_EQ(tableImage->count(), 52);
         EXPECT_EQ(gameScore[currentMode()], score);
         EXPECT_EQ(std::count(soundRequests().begin(), soundRequests().end(), Sound::fis2), 1);
-        // The window holds nothing: the next drag is an ordinary one.
+        // The window holds nothing: the next drag is an ordinary one. It is carried back and let go
+        // over its own pile, so that the next case finds the table as the deal left it.
+        const Point home = centreOf(c);
         liftAndCarry(c);
         EXPECT_EQ(dragging, 1);
-        const Point at = centreOf(c);
-        TForm1->injectMouseUp(plat::MouseButton::Left, at.x, at.y);
+        TForm1->injectMouseMove(home.x, home.y);
+        plat::runFor(16);
+        TForm1->injectMouseUp(plat::MouseButton::Left, home.x, home.y);
         settle();
         EXPECT_EQ(dragging, 0);
         EXPECT_EQ(tableImage->count(), 52);
+        EXPECT_EQ(topCard(s), c);
+        TForm1->injectMouseMove(500, 740);  // off the card, so that its hover glow goes
+        plat::runFor(50);
+        EXPECT_TRUE(tableImage->sprite(cardTable[c].layer).rect == before);
     }
 }
 
