@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
                                                          line.substr(6).c_str() + line.substr(6).find_first_not_of(" \t"));
     }
 
+    // The grip never moves the window and stops its edges at the work area's: the window goes to
+    // the screen's corner first, so that it may grow to the largest size.
+    TForm1->setPosition(0, 0);
+    plat::runFor(20);
     // A press in the grip, then one move to the largest window.
     TForm1->injectMouseMove(px(1000), px(760));
     TForm1->injectMouseDown(plat::MouseButton::Left, px(1000), px(760));

@@ -91,7 +91,17 @@ inline void drawOver(uint32_t& d, uint32_t p) {
 
 void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t master) {
     if (master == 255) {
-        for (int i = 0; i < n; ++i) drawOver(d[i], s[i]);
+        // Most of a card is opaque: eight opaque pixels at a time are a plain copy, a branch per
+        // eight instead of one per pixel (the frame at the desktop's scale has four times as many).
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const uint32_t all = s[i] & s[i + 1] & s[i + 2] & s[i + 3] & s[i + 4] & s[i + 5] & s[i + 6] & s[i + 7];
+            if (all >> 24 == 255)
+                std::memcpy(d + i, s + i, 8 * sizeof(uint32_t));
+            else
+                for (int k = i; k < i + 8; ++k) drawOver(d[k], s[k]);
+        }
+        for (; i < n; ++i) drawOver(d[i], s[i]);
         return;
     }
     for (int i = 0; i < n; ++i) {

@@ -130,6 +130,39 @@ TEST(BitmapBlend, MatchesReferenceAndOpaqueStaysOpaque) {
     }
 }
 
+// Rows are blended eight pixels at a time where all eight are opaque: a lone translucent or clear
+// pixel anywhere in a block, at any row length and start, must still be blended on its own.
+TEST(BitmapBlend, OpaqueBlocksWithStrayTranslucentPixelsMatchTheReference) {
+    std::mt19937 rng(11);
+    for (int width = 1; width <= 27; ++width) {
+        for (int trial = 0; trial < 40; ++trial) {
+            Bitmap src(width, 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x) {
+                    uint32_t p = rng() | 0xFF000000u;
+                    const int kind = int(rng() % 10);
+                    if (kind == 0) p &= 0x00FFFFFFu;                        // clear
+                    if (kind == 1) p = (p & 0x00FFFFFFu) | (rng() % 255) << 24;  // translucent
+                    src.setPixel(x, y, p);
+                }
+            const int dx = int(rng() % 3);
+            Bitmap got(width + 4, 2, 0xFF204060), want = got;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x) want.setPixel(x + dx, y, referenceOver(want.pixel(x + dx, y), src.pixel(x, y)));
+            Bitmap stretched = got;
+            got.drawBlended(src, {0, 0, width, 2}, dx, 0, 255);
+            stretched.drawStretched(src, {double(dx), 0, double(dx + width), 2}, Filter::Nearest, true);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width + 4; ++x) {
+                    ASSERT_TRUE(near(got.pixel(x, y), want.pixel(x, y), 1))
+                        << "width " << width << " at " << x << "," << y << " got " << hex(got.pixel(x, y)) << " want "
+                        << hex(want.pixel(x, y));
+                    ASSERT_EQ(stretched.pixel(x, y), got.pixel(x, y)) << "width " << width << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 // Every clipped operation must equal a per-pixel reference that checks bounds one pixel at a time.
 TEST(BitmapClip, CopyBlendAndFillMatchPerPixelReference) {
     const Bitmap src = numbered(5, 4, 0xC0);
