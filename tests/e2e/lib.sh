@@ -34,15 +34,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # start_x [WxHxDEPTH]: the screen, 1280x1024x24 unless given.
 start_x() {
   local screen="${1:-1280x1024x24}"
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUM=$n; break; fi
-  done
-  export DISPLAY=":$DISPLAY_NUM"
-  # -noreset: the server would otherwise reset when the readiness probe below disconnects, and a
-  # game started at that moment finds no display.
-  Xvfb "$DISPLAY" -screen 0 "$screen" -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  # The server takes the first free display itself and names it once it accepts clients, so
+  # scripts running side by side never race for one. -noreset: the server would otherwise reset
+  # when its first client disconnects, and a game started at that moment finds no display.
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 100); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=":$(head -1 "$WORK/display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$WORK/xvfb.log" >&2
   fail "Xvfb did not start"
 }
 
