@@ -106,32 +106,41 @@ public:
     bool operator==(const Bitmap&) const = default;
 
 private:
-    // Pixels a resize adds are left as they fall (every resize but setSizeForOverwrite fills them):
-    // a frame or a decoded picture about to be written whole is not written twice.
-    template <class T>
-    struct UninitialisedOnResize : std::allocator<T> {
-        template <class U>
-        struct rebind {
-            using other = UninitialisedOnResize<U>;
-        };
-        UninitialisedOnResize() = default;
-        template <class U>
-        UninitialisedOnResize(const UninitialisedOnResize<U>&) noexcept {}
-        template <class U>
-        void construct(U* p) noexcept {
-            ::new (static_cast<void*>(p)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* p, Args&&... args) {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
+    // The pixels. A resize leaves what it adds as it falls (every resize but setSizeForOverwrite
+    // fills them), so a frame or a decoded picture about to be written whole is not written twice.
+    // Copies are one block copy. Large stores lie on huge pages: first touching a 4 KB page costs a
+    // fault, tens of microseconds on a virtual machine, and a frame at scale 2 is thousands of them.
+    class Pixels {
+    public:
+        Pixels() = default;
+        Pixels(const Pixels& o);
+        Pixels(Pixels&& o) noexcept;
+        Pixels& operator=(const Pixels& o);
+        Pixels& operator=(Pixels&& o) noexcept;
+        ~Pixels();
+
+        uint32_t* data() { return p_; }
+        const uint32_t* data() const { return p_; }
+        size_t size() const { return n_; }
+        uint32_t& operator[](size_t i) { return p_[i]; }
+        uint32_t operator[](size_t i) const { return p_[i]; }
+        uint32_t* begin() { return p_; }
+        uint32_t* end() { return p_ + n_; }
+        // The first min(n, size()) pixels kept; the memory is kept when n shrinks.
+        void resize(size_t n);
+        void assign(size_t n, uint32_t fill);
+        bool operator==(const Pixels& o) const;
+
+    private:
+        uint32_t* p_ = nullptr;
+        size_t n_ = 0, capacity_ = 0;
     };
 
     void setPixelSize(int w, int h, int scale);  // w x h points at scale, contents as they fall
     Rect toPixels(const Rect& r) const;  // clipped to the picture
 
     int w_ = 0, h_ = 0, s_ = 1;
-    std::vector<uint32_t, UninitialisedOnResize<uint32_t>> px_;
+    Pixels px_;
 };
 
 // Where the picture drawn at scale s lies: FOLDER@<s>/NAME for FOLDER/NAME; empty without a folder.

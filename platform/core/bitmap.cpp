@@ -1,8 +1,13 @@
 #include "platform/bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "platform/scale.h"
 
@@ -221,6 +226,93 @@ Rect Rect::unite(const Rect& o) const {
     Box c{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     constexpr int64_t maxInt = 0x7FFFFFFF;
     return {int(c.x0), int(c.y0), int(std::min(c.x1 - c.x0, maxInt)), int(std::min(c.y1 - c.y0, maxInt))};
+}
+
+namespace {
+
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
+// From this size on, a store takes whole huge pages (the memory rounded up is at most one 2 MB
+// page): the splash and the window's frame are such stores, and in 4 KB pages each costs hundreds
+// of faults before the first frame (a thousand at scale 2).
+constexpr size_t HUGE_STORE = size_t(512) << 10;
+
+// Room for n pixels; capacity: what it holds, rounded up to whole huge pages for a large store.
+uint32_t* allocatePixels(size_t n, size_t& capacity) {
+    size_t bytes = n * sizeof(uint32_t);
+    void* p = nullptr;
+    if (bytes >= HUGE_STORE) {
+        bytes = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        p = std::aligned_alloc(HUGE_PAGE, bytes);
+        // Only advice: where the system has no huge page to give, 4 KB pages serve as before.
+        if (p) madvise(p, bytes, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(std::max<size_t>(bytes, 1));
+    }
+    if (!p) throw std::bad_alloc();
+    capacity = bytes / sizeof(uint32_t);
+    return static_cast<uint32_t*>(p);
+}
+
+}  // namespace
+
+Bitmap::Pixels::Pixels(const Pixels& o) {
+    if (o.n_ == 0) return;
+    p_ = allocatePixels(o.n_, capacity_);
+    n_ = o.n_;
+    std::memcpy(p_, o.p_, n_ * sizeof(uint32_t));
+}
+
+Bitmap::Pixels::Pixels(Pixels&& o) noexcept
+    : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+
+Bitmap::Pixels& Bitmap::Pixels::operator=(const Pixels& o) {
+    if (this == &o) return *this;
+    if (o.n_ > capacity_) {
+        Pixels copy(o);
+        return *this = std::move(copy);
+    }
+    n_ = o.n_;
+    if (n_) std::memcpy(p_, o.p_, n_ * sizeof(uint32_t));
+    return *this;
+}
+
+Bitmap::Pixels& Bitmap::Pixels::operator=(Pixels&& o) noexcept {
+    if (this == &o) return *this;
+    std::free(p_);
+    p_ = std::exchange(o.p_, nullptr);
+    n_ = std::exchange(o.n_, 0);
+    capacity_ = std::exchange(o.capacity_, 0);
+    return *this;
+}
+
+Bitmap::Pixels::~Pixels() { std::free(p_); }
+
+void Bitmap::Pixels::resize(size_t n) {
+    if (n > capacity_) {
+        // Growing by at least half again, so a picture that grows a little at a time (the frame
+        // under the grip) is not copied at every step.
+        size_t capacity = 0;
+        uint32_t* p = allocatePixels(std::max(n, n_ + n_ / 2), capacity);
+        if (n_) std::memcpy(p, p_, n_ * sizeof(uint32_t));
+        std::free(p_);
+        p_ = p;
+        capacity_ = capacity;
+    }
+    n_ = n;
+}
+
+void Bitmap::Pixels::assign(size_t n, uint32_t fill) {
+    if (n > capacity_) {
+        Pixels fresh;
+        fresh.p_ = allocatePixels(n, fresh.capacity_);
+        *this = std::move(fresh);
+    }
+    n_ = n;
+    std::fill_n(p_, n_, fill);
+}
+
+bool Bitmap::Pixels::operator==(const Pixels& o) const {
+    return n_ == o.n_ && (n_ == 0 || std::memcmp(p_, o.p_, n_ * sizeof(uint32_t)) == 0);
 }
 
 Bitmap::Bitmap(int w, int h, uint32_t fill) { setSize(w, h, fill); }

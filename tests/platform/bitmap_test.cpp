@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -75,6 +76,59 @@ TEST(Bitmap, ResizeKeepsThePixelsThatFitAndFillsTheRest) {
     expected.copyRect(numbered(7, 5), {0, 0, 6, 5}, 0, 0);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) EXPECT_EQ(hex(b.pixel(x, y)), hex(expected.pixel(x, y))) << x << "," << y;
+}
+
+// Copies, moves and resizes keep every pixel, for pictures on either side of the size from which
+// the pixels lie on huge pages (512 KB), and across it; such a store starts on a 2 MB boundary.
+TEST(Bitmap, CopiesMovesAndResizesKeepEveryPixelOnEitherSideOfTheHugePageSize) {
+    auto distinct = [](int w, int h) {
+        Bitmap b(w, h, 0, 1);
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) b.data()[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+        return b;
+    };
+    auto samePixels = [](const Bitmap& a, const Bitmap& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::memcmp(a.data(), b.data(), size_t(a.width()) * size_t(a.height()) * 4) == 0;
+    };
+    const uint32_t FILL = 0xFF405060;
+    struct Case {
+        int w, h;
+    } cases[] = {{7, 5}, {362, 362}, {363, 361}, {1200, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const Bitmap original = distinct(c.w, c.h);
+        if (size_t(c.w) * size_t(c.h) * 4 >= size_t(512) << 10) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(original.data()) % (size_t(2) << 20), 0u);
+        }
+        Bitmap copy(original);
+        EXPECT_TRUE(samePixels(copy, original));
+        EXPECT_EQ(copy, original);
+        copy.setPixel(c.w - 1, c.h - 1, 0);
+        EXPECT_NE(copy, original) << "the last pixel counts in a comparison";
+        // Assigned over a smaller picture and over a larger one (whose memory is reused).
+        for (Bitmap target : {Bitmap(3, 2, FILL, 1), Bitmap(1300, 900, FILL, 1)}) {
+            target = original;
+            EXPECT_TRUE(samePixels(target, original));
+        }
+        Bitmap& self = copy;
+        copy = original;
+        copy = self;
+        EXPECT_TRUE(samePixels(copy, original));
+        Bitmap moved(std::move(copy));
+        EXPECT_TRUE(samePixels(moved, original));
+        // Grown from a few pixels past the huge-page size and back: what fits stays, the rest is filled.
+        Bitmap grown = distinct(5, 3);
+        grown.resize(c.w + 5, c.h + 3, FILL);
+        Bitmap expected(c.w + 5, c.h + 3, FILL, 1);
+        expected.copyFrom(distinct(5, 3), 0, 0);
+        EXPECT_TRUE(samePixels(grown, expected));
+        grown.resize(4, 2, FILL);
+        EXPECT_TRUE(samePixels(grown, [&] {
+            Bitmap b(4, 2, 0, 1);
+            b.copyFrom(distinct(5, 3), 0, 0);
+            return b;
+        }()));
+    }
 }
 
 TEST(Rect, IntersectAndUnite) {
