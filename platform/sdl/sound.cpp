@@ -133,10 +133,14 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::load(const std::string& name, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw Error("The sound file \"" + path + "\" is missing or cannot be opened.");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Error("The sound file \"" + path + "\" cannot be read.");
+    // In one read: a character at a time, an unoptimised build spent a twentieth of the headless
+    // game tests' time here.
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        throw Error("The sound file \"" + path + "\" cannot be read.");
     int64_t duration = 0;
     std::string why;
     if (!wavDurationMs(bytes, duration, why))
