@@ -12,7 +12,8 @@ launch_playing
 xdotool key --window "$win" a
 
 # Reads the stored deal: prints "s t a" (columns 0-based) when column s's top card goes onto column
-# t's and column a's top card is an ace, or nothing.
+# t's and column a's top card is an ace, or nothing. The ace is another column's: an ace on top of
+# column s may itself be the card that goes onto t's two, and then column a no longer shows it.
 find_moves() {
   python3 - "$DEAL" <<'PY'
 import sys
@@ -21,10 +22,11 @@ card = lambda n: data[(n - 1) * 6:(n - 1) * 6 + 6]          # card number 1..52
 tops = [card(24 + k * (k + 1) // 2) for k in range(1, 8)]     # columns are dealt whole, in order
 aces = [k for k in range(7) if tops[k][1] == 1]
 for s in range(7):
+    others = [k for k in aces if k != s]
     for t in range(7):
         a, b = tops[s], tops[t]
-        if s != t and b[1] == a[1] + 1 and (a[2] + b[2]) % 2 == 1 and aces:
-            print(s, t, aces[0]); sys.exit()
+        if s != t and b[1] == a[1] + 1 and (a[2] + b[2]) % 2 == 1 and others:
+            print(s, t, others[0]); sys.exit()
 PY
 }
 
