@@ -23,17 +23,37 @@ build: deps
 run: build
 	./build/tarvo-solitaire
 
-test: test-plain test-asan test-tsan test-fuzz
+# The end-to-end scripts spend most of their time waiting on their X servers, so they run beside
+# the rest, which is all compiling and computing and runs at the lowest priority (nice 19): the game
+# under test gets the cores whenever it asks, and the scripts see the timing they would alone.
+# Their output follows the rest's, and the suite fails when either part fails.
+test: build
+	@mkdir -p build/logs; \
+	$(MAKE) --no-print-directory run-e2e >build/logs/e2e.log 2>&1 & e2e=$$!; \
+	nice -n 19 $(MAKE) --no-print-directory run-unit run-asan run-tsan test-fuzz; rest=$$?; \
+	wait $$e2e; e2e_status=$$?; \
+	echo "== the end-to-end scripts"; cat build/logs/e2e.log; \
+	[ $$e2e_status -eq 0 ] && [ $$rest -eq 0 ]
 
 # The unit tests share the cores; the end-to-end scripts then run E2E_JOBS at a time, each mostly
 # waiting on its own X server.
 E2E_JOBS ?= 3
 test-plain: build
+	@$(MAKE) --no-print-directory run-unit run-e2e
+test-asan: build
+	@$(MAKE) --no-print-directory run-asan
+test-tsan: build
+	@$(MAKE) --no-print-directory run-tsan
+
+# The steps of the targets above, on a build that is already there.
+.PHONY: run-unit run-e2e run-asan run-tsan
+run-unit:
 	cd build && ctest --output-on-failure -j $(JOBS) -LE e2e
+run-e2e:
 	cd build && ctest --output-on-failure -j $(E2E_JOBS) -L e2e
 
 # The whole game again under AddressSanitizer and UndefinedBehaviorSanitizer (e2e runs once, above).
-test-asan: build
+run-asan:
 	@cmake -S . -B build-asan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DTARVO_SANITIZE=address,undefined \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TEST_ASSET_DIR=$(CURDIR)/build/assets >/dev/null
 	@cmake --build build-asan -j $(JOBS)
@@ -42,7 +62,7 @@ test-asan: build
 
 # The search's threads under ThreadSanitizer, at -O1 as its makers advise: the search's tests run
 # in 60 % of the time they take unoptimised, which more than pays the longer compile.
-test-tsan: build
+run-tsan:
 	@cmake -S . -B build-tsan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTARVO_SANITIZE=thread \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TESTS=solver >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target solver_tests
