@@ -35,6 +35,9 @@ namespace gametest {
 
 using namespace handpos;
 
+// The score of the drawing mode in play.
+inline int32_t& score() { return gameScore[currentMode()]; }
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,12 +6,6 @@
 using namespace gametest;
 using tableactions::press;
 
-namespace {
-
-int32_t score() { return gameScore[currentMode()]; }
-
-}  // namespace
-
 // Draw Three: the piles are visited 1, 2, 3, so each pass frees the waste card below for the next.
 TEST_F(GameTest, SweepPassesFreeTheWasteCardsOneAtATime) {
     drawOne = 0;

@@ -7,12 +7,6 @@
 
 using namespace gametest;
 
-namespace {
-
-int32_t score() { return gameScore[currentMode()]; }
-
-}  // namespace
-
 // Which move one hint makes, by the tries' order and each try's rules.
 TEST_F(GameTest, HintMakesTheFirstMoveOfItsTries) {
     struct Case {

@@ -1,18 +1,13 @@
 // The move rules and the actions of a press, a drop, a draw and turning the waste back.
 #include "engine/rules.h"
 #include "tests/common/game_fixture.h"
+#include "tests/common/table_actions.h"
 
 using namespace gametest;
 using plat::MouseButton;
+using tableactions::press;
 
 namespace {
-
-// A table action as the pointer handlers start it.
-void press(int c, MouseButton b = MouseButton::Left) {
-    busy = 1;
-    pickedLayer = cardTable[c].layer;
-    pressCard(c, b);
-}
 
 void recycle() {
     busy = 1;

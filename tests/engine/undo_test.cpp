@@ -10,7 +10,6 @@ using tableactions::press;
 
 namespace {
 
-int32_t& score() { return gameScore[currentMode()]; }
 
 // The piles' cards and face-down flags, to compare a table before and after.
 struct TableShot {
