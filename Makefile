@@ -76,13 +76,13 @@ fuzz-build: deps
 	@cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
+# JOBS readers at a time, each on a core of its own; each one's report is shown when it ends.
 fuzz: fuzz-build
-	@for r in $(FUZZ_READERS); do \
-	  mkdir -p build-fuzz/corpus/$$r; \
-	  echo "== $$r: $(FUZZ_SECONDS) s"; \
-	  build-fuzz/$${r}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/$$r- build-fuzz/corpus/$$r tests/fuzz/corpus/$$r || exit 1; \
-	done
+	@printf '%s\n' $(FUZZ_READERS) | xargs -P $(JOBS) -I{} sh -c '\
+	  mkdir -p build-fuzz/corpus/$$1; \
+	  build-fuzz/$$1_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/$$1- build-fuzz/corpus/$$1 tests/fuzz/corpus/$$1 >build-fuzz/$$1.log 2>&1; \
+	  status=$$?; echo "== $$1: $(FUZZ_SECONDS) s"; cat build-fuzz/$$1.log; exit $$status' sh {}
 
 # A few seconds each, so a reader that can crash fails the suite.
 test-fuzz:
