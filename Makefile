@@ -66,7 +66,7 @@ run-tsan:
 	@cmake -S . -B build-tsan $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTARVO_SANITIZE=thread \
 	  -DTARVO_ASSETS=OFF -DTARVO_BENCH=OFF -DTARVO_TESTS=solver >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target solver_tests
-	cd build-tsan && ctest --output-on-failure -L solver
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L solver
 
 # The readers of the stored files under libFuzzer (clang, with AddressSanitizer and UBSan): each
 # target runs FUZZ_SECONDS from its seed corpus; what it finds new is kept in build-fuzz/corpus/.
