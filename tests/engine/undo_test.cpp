@@ -10,7 +10,6 @@ using tableactions::press;
 
 namespace {
 
-
 // The piles' cards and face-down flags, to compare a table before and after.
 struct TableShot {
     std::vector<std::vector<int>> cards;
