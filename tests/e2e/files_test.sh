@@ -124,12 +124,13 @@ HOME="$PLAYER_HOME" XDG_RUNTIME_DIR="$PLAYER_HOME/run" XDG_CONFIG_HOME="$PLAYER_
 GAME=$!
 PIDS+=("$GAME")
 # The box and the splash share the game's name, and either may be found first: wait for one that is
-# neither the splash (600 wide) nor the table (1024 wide).
+# neither the splash (600 x 400) nor the table (1024 x 768). Not by width alone: the box is as wide as
+# its text, and the random name of the temporary folder in the path can make it exactly 600.
 box=""
 for _ in $(seq 200); do
   for id in $(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null || true); do
     read -r bw bh _ _ < <(geometry "$id")
-    if [ "$bw" != 600 ] && [ "$bw" != 1024 ]; then box=$id; break 2; fi
+    if [ "$bw $bh" != "600 400" ] && [ "$bw $bh" != "1024 768" ]; then box=$id; break 2; fi
   done
   sleep 0.1
 done
