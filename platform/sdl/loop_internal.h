@@ -24,6 +24,9 @@ SDL_Window* mainSdlWindow();              // the main window's SDL window, or nu
 Window* modalWindow();
 void setModalWindow(Window* w);
 
+// signals.cpp: a termination signal has come and its close request has not yet taken it.
+bool terminationSignalPending();
+
 // system.cpp: the pointer's place in the window's client area asked of the X server now; false
 // when the window is not an X11 one or the pointer is on another screen.
 bool queryPointer(SDL_Window* w, int& x, int& y);

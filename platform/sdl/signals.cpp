@@ -72,4 +72,6 @@ void closeOnTerminationSignals() {
 
 bool takeTerminationSignal() { return signalled.exchange(false); }
 
+bool detail::terminationSignalPending() { return signalled.load(); }
+
 }  // namespace plat

@@ -1078,7 +1078,11 @@ SDL_Window* mainSdlWindow() {
 
 void dispatchEvent(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {  // a signal or the session ending: the main window's close request
-        if (Window* w = mainWindow()) w->impl().closeRequest();
+        Window* main = mainWindow();
+        if (main) main->impl().closeRequest();
+        // At a logout nobody may be there to answer an open box: it ends as if closed, and the
+        // close request waiting behind it runs (the game would otherwise wait for the kill).
+        if (modal && modal != main && terminationSignalPending()) modal->impl().closeRequest();
         return;
     }
     uint32_t id = 0;

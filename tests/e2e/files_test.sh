@@ -119,22 +119,27 @@ if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$PLAYER_HOME"
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-HOME="$PLAYER_HOME" XDG_RUNTIME_DIR="$PLAYER_HOME/run" XDG_CONFIG_HOME="$PLAYER_HOME/.config" \
-  "${as_player[@]}" "$BIN" >"$WORK/game.log" 2>&1 &
-GAME=$!
-PIDS+=("$GAME")
+# Starts the game as the player and waits for its box: GAME, box.
 # The box and the splash share the game's name, and either may be found first: wait for one that is
 # neither the splash (600 x 400) nor the table (1024 x 768). Not by width alone: the box is as wide as
 # its text, and the random name of the temporary folder in the path can make it exactly 600.
-box=""
-for _ in $(seq 200); do
-  for id in $(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null || true); do
-    read -r bw bh _ _ < <(geometry "$id")
-    if [ "$bw $bh" != "600 400" ] && [ "$bw $bh" != "1024 768" ]; then box=$id; break 2; fi
+player_box() {
+  HOME="$PLAYER_HOME" XDG_RUNTIME_DIR="$PLAYER_HOME/run" XDG_CONFIG_HOME="$PLAYER_HOME/.config" \
+    "${as_player[@]}" "$BIN" >"$WORK/game.log" 2>&1 &
+  GAME=$!
+  PIDS+=("$GAME")
+  box=""
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null || true); do
+      read -r bw bh _ _ < <(geometry "$id")
+      if [ "$bw $bh" != "600 400" ] && [ "$bw $bh" != "1024 768" ]; then box=$id; return 0; fi
+    done
+    sleep 0.1
   done
-  sleep 0.1
-done
-[ -n "$box" ] || { cat "$WORK/game.log" >&2; fail "no box about the unreadable sol.dat"; }
+  cat "$WORK/game.log" >&2
+  fail "no box about the unreadable sol.dat"
+}
+player_box
 shot unreadable-box
 # The box has the keyboard (the id found may be a helper window of its own, gone by now).
 xdotool key Return
@@ -147,4 +152,14 @@ ended "exit with an unreadable sol.dat"
 chmod 600 "$PDATA/sol.dat"
 cmp -s "$PDATA/sol.dat" "$WORK/sol.dat.before" || fail "the unreadable sol.dat was written over"
 [ -e "$PDATA/sol.gam" ] || fail "the game in progress was not saved beside the unreadable sol.dat"
+
+# A logout while the box waits: nobody is there to answer it. The game ends at once, leaves the
+# unreadable file alone, and keeps the game in progress.
+chmod 000 "$PDATA/sol.dat"
+player_box
+kill -TERM "$GAME"
+ended "a termination signal while the box was open"
+chmod 600 "$PDATA/sol.dat"
+cmp -s "$PDATA/sol.dat" "$WORK/sol.dat.before" || fail "the unreadable sol.dat was written over at the signal"
+[ "$(stat -c %s "$PDATA/sol.gam")" = 1123 ] || fail "the game in progress was lost at a signal during the box"
 echo "PASS files (screenshots in $OUT)"

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/signals.h"
 #include "platform/ui_queue.h"
 #include "platform/window.h"
 
@@ -137,6 +139,40 @@ TEST_F(MessageBoxTest, AClickIsAPressAndAReleaseOnTheSameButton) {
 
     whileOpen([](Window& box) { click(box, *labelWith(box, "OK")); });
     EXPECT_EQ(messageBox(BoxKind::Error, "Tarvo Solitaire", "Broken"), Answer::Ok);
+}
+
+// A logout's signal is the main window's close request, and nobody may be there to answer a box:
+// the box ends as if closed and the close request, which waited behind it, runs once it is gone.
+TEST_F(MessageBoxTest, ATerminationSignalClosesTheOpenBoxAndThenReachesTheMainWindow) {
+    // The real clock: the box's loop sleeps until the signal's watcher thread wakes it.
+    clock::useVirtual(false);
+    Window main("Tarvo Solitaire");
+    main.setClientSize(100, 100);
+    main.show();
+    int closes = 0;
+    bool boxOpenAtClose = true;
+    main.onCloseRequest = [&] {
+        ++closes;
+        boxOpenAtClose = openMessageBoxWindow() != nullptr;
+    };
+    closeOnTerminationSignals();
+    // Were the signal to leave the box open, Enter answers it after a while, and not as closed.
+    Timer fallback;
+    fallback.setInterval(2000);
+    fallback.onTimer = [] {
+        if (Window* box = openMessageBoxWindow()) box->injectChar(13);
+    };
+    fallback.setEnabled(true);
+    for (BoxButtons buttons : {BoxButtons::YesNo, BoxButtons::Ok}) {
+        closes = 0;
+        whileOpen([](Window&) { std::raise(SIGTERM); });
+        EXPECT_EQ(messageBox(BoxKind::Confirmation, "Tarvo Solitaire", "Exit without saving?", buttons),
+                  Answer::Closed);
+        for (int i = 0; i < 100 && closes == 0; ++i) waitAndProcess(10);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(boxOpenAtClose);
+        EXPECT_TRUE(takeTerminationSignal());  // the game hears that the request came from a signal
+    }
 }
 
 TEST_F(MessageBoxTest, ShowsTitleAndEveryLineBeforeTheMainWindowExists) {
