@@ -11,25 +11,6 @@ launch_playing
 # Auto-play would send a dealt ace up at the end of the deal: the moves are typed here.
 xdotool key --window "$win" a
 
-# Reads the stored deal: prints "s t a" (columns 0-based) when column s's top card goes onto column
-# t's and column a's top card is an ace, or nothing. The ace is another column's: an ace on top of
-# column s may itself be the card that goes onto t's two, and then column a no longer shows it.
-find_moves() {
-  python3 - "$DEAL" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-card = lambda n: data[(n - 1) * 6:(n - 1) * 6 + 6]          # card number 1..52
-tops = [card(24 + k * (k + 1) // 2) for k in range(1, 8)]     # columns are dealt whole, in order
-aces = [k for k in range(7) if tops[k][1] == 1]
-for s in range(7):
-    others = [k for k in aces if k != s]
-    for t in range(7):
-        a, b = tops[s], tops[t]
-        if s != t and b[1] == a[1] + 1 and (a[2] + b[2]) % 2 == 1 and others:
-            print(s, t, others[0]); sys.exit()
-PY
-}
-
 key() { xdotool key --window "$win" "$1"; sleep 0.4; }
 column() { region_sum $(( WX + 25 + 142 * $1 )) $(( WY + 70 + 200 )) 122 400; }
 foundations() { region_sum $(( WX + 451 )) $(( WY + 70 + 17 )) 548 164; }
@@ -37,15 +18,11 @@ table() { region_sum "$WX" $(( WY + 70 )) 1024 698; }
 # The keypad's digits 1 to 7 as they come with Num Lock off.
 KEYPAD=(KP_End KP_Down KP_Next KP_Left KP_Begin KP_Right KP_Home)
 
+# A known deal: the queen of clubs on column 3 goes onto the king of hearts on column 5, and
+# column 6 shows the ace of spades (columns 0-based below).
 deal
-moves=""
-for _ in $(seq 25); do
-  moves=$(find_moves)
-  [ -n "$moves" ] && break
-  deal
-done
-[ -n "$moves" ] || fail "no deal with a column move and an ace on top in 25 tries"
-read -r s t a <<<"$moves"
+replay_deal 30=25 39=39 45=40
+s=2 t=4 a=5
 shot keys-dealt
 
 # Refused moves: from the waste, empty after the deal; column s's card onto the ace of column a.

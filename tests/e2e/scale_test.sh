@@ -32,17 +32,7 @@ shot scale2-dealt
 # column 3. The card is fixed because the sharpness measure below depends on the glyph: a straight
 # glyph such as a 4 lands on whole pixels at 1x, so enlarging it blurs little and the measure
 # cannot tell the two apart.
-python3 - "$DEAL" <<'PY'
-import sys
-face = lambda r, s: s * 13 + r          # suits: 0 D, 1 C, 2 H, 3 S
-tops = {27: face(12, 1), 34: face(13, 2)}  # card numbers of the tops of columns 1 and 3 (0-based)
-rest = iter(x for x in range(1, 53) if x not in tops.values())
-f = [tops[n] if n in tops else next(rest) for n in range(1, 53)]
-open(sys.argv[1], "wb").write(b"".join(bytes([x, (x - 1) % 13 + 1, (x - 1) // 13, 0, x - 1, 0]) for x in f))
-PY
-xdotool key --window "$win" y
-sleep 1
-wait_table_still || fail "the table never came to rest after Replay"
+replay_deal 27=25 34=39  # column 1: the queen of clubs; column 3: the king of hearts
 s=1 t=3  # the drag below moves the card only if the replay dealt it: no other deal allows it
 
 # The card's corner index, cut from the screen before it moves, inside the card's outline and
