@@ -160,11 +160,11 @@ deal() {
   [ -s "$DEAL" ] || fail "no deal file after Enter"
 }
 
-# Stores a known deal and replays it with Y, waiting until the table is still. The arguments are
-# "N=FACE" pairs: card number N (1..24 the stock, 25..52 the columns dealt whole in turn, so column
-# k's top, k = 1..7, is 24 + k (k + 1) / 2) gets FACE (suit * 13 + rank; suits 0 D, 1 C, 2 H, 3 S).
-# The other cards follow in the order of their faces.
-replay_deal() {
+# Stores a known deal as the current deal. The arguments are "N=FACE" pairs: card number N (1..24
+# the stock, 25..52 the columns dealt whole in turn, so column k's top, k = 1..7, is
+# 24 + k (k + 1) / 2) gets FACE (suit * 13 + rank; suits 0 D, 1 C, 2 H, 3 S). The other cards
+# follow in the order of their faces.
+store_deal() {
   python3 - "$DEAL" "$@" <<'PY'
 import sys
 fixed = {int(n): int(f) for n, f in (a.split("=") for a in sys.argv[2:])}
@@ -172,6 +172,11 @@ rest = iter(x for x in range(1, 53) if x not in fixed.values())
 faces = [fixed[n] if n in fixed else next(rest) for n in range(1, 53)]
 open(sys.argv[1], "wb").write(b"".join(bytes([x, (x - 1) % 13 + 1, (x - 1) // 13, 0, x - 1, 0]) for x in faces))
 PY
+}
+
+# Stores a known deal (as store_deal) and replays it with Y, waiting until the table is still.
+replay_deal() {
+  store_deal "$@"
   xdotool mousemove "$REST_X" "$REST_Y"
   xdotool key --window "$win" y
   sleep 1

@@ -26,8 +26,7 @@ sleep 4.5
 
 # Each suit's low cards lie in the columns with the ace on top; the stock holds the rest in the
 # order the draws of three bring them (card numbers 1..24 stock, 25..52 the columns in turn).
-python3 - "$DEAL" <<'PY'
-import sys
+store_deal $(python3 <<'PY'
 face = lambda r, s: s * 13 + r          # suits: 0 D, 1 C, 2 H, 3 S
 cols = [[face(6, 2)], [face(8, 1), face(7, 1)], [face(10, 0), face(9, 0), face(8, 0)],
         [face(r, 3) for r in (4, 3, 2, 1)], [face(r, 2) for r in (5, 4, 3, 2, 1)],
@@ -42,9 +41,9 @@ for c in cols:
 for k in range(8):
     for j in range(3):
         f[22 - 3 * k + j] = order[3 * k + j]
-data = b"".join(bytes([x, (x - 1) % 13 + 1, (x - 1) // 13, 0, x - 1, 0]) for x in f[1:])
-open(sys.argv[1], "wb").write(data)
+print(" ".join("%d=%d" % (n, f[n]) for n in range(1, 53)))
 PY
+)
 xdotool key --window "$win" y
 sleep 4.5
 shot replayed
