@@ -9,7 +9,7 @@ namespace plat::detail {
 // event_loop.cpp: starts SDL's event queue and installs the loop's wake-up for postToUi.
 void ensureEvents();
 
-// window.cpp
+// window.cpp, but for dispatchEvent (input.cpp) and flushLayeredImages and presentWindows (compose.cpp)
 void ensureVideo();                       // throws plat::Error when no video is available
 void dispatchEvent(const SDL_Event& e);   // hands an SDL event to the window it belongs to
 void flushLayeredImages();                // repaints every layered control's image that is not held

@@ -1,0 +1,30 @@
+// What every way of presenting shares: the choice of the way for the window, and the frame turned
+// into the window's pixels.
+#include "platform/sdl/present/presenter.h"
+
+#include "platform/sdl/present/surface_presenter.h"
+
+namespace plat::detail {
+
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window) { return std::make_unique<SurfacePresenter>(window); }
+
+void PixelFrame::resize(const Bitmap& frame, int pixelW, int pixelH) {
+    pixelW_ = pixelW;
+    pixelH_ = pixelH;
+    if (frame.pixelWidth() != pixelW || frame.pixelHeight() != pixelH) {
+        screen_.setSizeForOverwrite(pixelW, pixelH, 1);
+        filter_ = AreaFilter(frame.pixelWidth(), frame.pixelHeight(), pixelW, pixelH);
+    } else {
+        screen_ = Bitmap();
+    }
+}
+
+Rect PixelFrame::onScreen(const Bitmap& frame, const Rect& r) {
+    const int s = frame.scale();
+    if (screen_.empty()) return Rect{r.x * s, r.y * s, r.w * s, r.h * s}.intersect({0, 0, pixelW_, pixelH_});
+    const Rect out = filter_.reach({r.x * s, r.y * s, r.w * s, r.h * s});
+    if (!out.empty()) filter_.apply(frame, screen_, out);
+    return out;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,49 @@
+#pragma once
+// The seam between the window and a way of putting its frame on screen. The window composes the
+// frame in points at the draw scale; a presenter takes the rectangles that changed and puts them
+// on the window at the screen's pixels. Each display system has its own way (one per file in this
+// folder); what they all need, the frame at the window's pixels, is here.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace plat::detail {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // The window's client area is now pixelW x pixelH screen pixels and the frame has taken its new
+    // size (painted whole before the next present).
+    virtual void resized(const Bitmap& frame, int pixelW, int pixelH) = 0;
+    // What the window shows is gone or was never there (shown, exposed, restored): the next present
+    // puts the whole frame on screen.
+    virtual void screenLost() = 0;
+    // Whether the next present must run even when nothing in the frame changed.
+    virtual bool wantsWholeFrame() const = 0;
+    // Puts these changed rectangles of the composed frame (points) on screen.
+    virtual void present(const Bitmap& frame, const std::vector<Rect>& changed) = 0;
+};
+
+// The way of presenting for the window.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window);
+
+// The composed frame at the window's pixels: at a whole scale the frame's pixels are the window's;
+// at a fractional one they are filtered down with an area filter into a copy of the window's size.
+class PixelFrame {
+public:
+    void resize(const Bitmap& frame, int pixelW, int pixelH);
+    // The window pixels a frame rectangle (points) lands on, filtered down first at a fractional scale.
+    Rect onScreen(const Bitmap& frame, const Rect& r);
+    // What holds those pixels: the frame itself or the filtered copy.
+    const Bitmap& pixels(const Bitmap& frame) const { return screen_.empty() ? frame : screen_; }
+
+private:
+    int pixelW_ = 0, pixelH_ = 0;
+    Bitmap screen_;  // at a fractional scale: the frame filtered down to the window's pixels
+    AreaFilter filter_;
+};
+
+}  // namespace plat::detail
