@@ -31,7 +31,7 @@
 #include "shell/startup.h"
 #include "tests/support/percentile.h"
 #include "view/sounds.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "platform/error.h"
 #include "platform/system.h"
-#include "shell/startup.h"
 #include "view/geometry.h"
 
 plat::Window* TForm1;

@@ -1,11 +1,13 @@
 #include "controls/keyboard.h"
 
+#include <cctype>
+
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/rules.h"
 #include "engine/undo.h"
+#include "files/program.h"
 #include "platform/message_box.h"
-#include "shell/startup.h"
 #include "view/pointer.h"
 #include "view/sounds.h"
 

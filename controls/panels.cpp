@@ -9,14 +9,14 @@
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "platform/clock.h"
 #include "view/sounds.h"
-#include "shell/startup.h"
 #include "view/celebration.h"
 #include "view/geometry.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 int32_t openPanel;
 

@@ -7,7 +7,7 @@
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
-#include "shell/settings_file.h"
+#include "files/settings_file.h"
 #include "view/sounds.h"
 #include "view/animation.h"
 #include "view/geometry.h"

@@ -9,12 +9,12 @@
 #include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
+#include "files/program.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "view/sounds.h"
-#include "shell/startup.h"
-#include "shell/stats_file.h"
+#include "files/stats_file.h"
 
 #ifndef TARVO_CONTACT_ADDRESS
 #error "TARVO_CONTACT_ADDRESS comes from the build (CMake cache variable of the same name)"

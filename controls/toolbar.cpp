@@ -12,17 +12,16 @@
 #include "engine/hints.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
+#include "files/program.h"
 #include "platform/assets.h"
 #include "platform/system.h"
-#include "shell/shutdown.h"
-#include "shell/startup.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
 #include "view/geometry.h"
 #include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 uint8_t pressReady;
 uint8_t buttonState[19];
@@ -64,6 +63,9 @@ void holdForTable() {
     if (TForm1 && Image321) TForm1->capturePointer(Image321);
 }
 
+// Button 18's command, the program's orderly end: the shell's, installed at start-up.
+void (*exitCommand)() = nullptr;
+
 // The release command of button n, after its look and the latch were reset.
 void releaseCommand(int n) {
     switch (n) {
@@ -82,7 +84,7 @@ void releaseCommand(int n) {
     case 14: Image70MouseUp(); break;
     case 16: minimizeWindow(); break;
     case 17: toggleMaximize(); break;
-    case 18: Image78MouseUp(); break;
+    case 18: if (exitCommand) exitCommand(); break;
     default: break;
     }
 }
@@ -117,6 +119,8 @@ bool startsWindowDrag(int x, int y) {
     return true;
 }
 }  // namespace
+
+void installExitCommand(void (*command)()) { exitCommand = command; }
 
 void resetToolbarState() {
     pressReady = 1;

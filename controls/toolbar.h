@@ -42,6 +42,8 @@ void pressToolbarButton(int n);
 void pressPanelButton(int n);
 // Every press in the window passes here first; true passes it on to the control under the pointer.
 bool dispatchPress(plat::MouseButton button, int x, int y);
+// Button 18 (Exit) and key X run the program's exit command, which the shell installs.
+void installExitCommand(void (*command)());
 // Start values of the toolbar; installs show_score and show_time for the rules.
 void resetToolbarState();
 

@@ -1,4 +1,4 @@
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,4 +281,18 @@ void resetWindowSizeState() {
     backgroundColor = 0;
     colourTables = makeColourTables(0);
     followTimer.setEnabled(false);
+    // The table's frame: the grip and the toolbar's press latch see the table's pointer events.
+    installTableFrame({
+        .gripMove = cornerGripMove,
+        .released = [] {
+            pressReady = 1;
+            endGripDrag();
+        },
+        .pointerLeft = gripPointerLeft,
+        .pointerLost = [] {
+            pressReady = 1;
+            windowDragging = 0;
+            endGripDrag();
+        },
+    });
 }

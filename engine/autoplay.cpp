@@ -3,8 +3,8 @@
 #include "engine/card_table.h"
 #include "engine/rules.h"
 #include "engine/scoring.h"
+#include "engine/table_show.h"
 #include "engine/undo.h"
-#include "view/animation.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void autoPlay() {
     while (true) {
         turnUpColumns();
         if (!sweepToFoundations()) break;
-        delay(CASCADE_PAUSE_MS);
+        tableShow().delay(CASCADE_PAUSE_MS);
         if (!autoplay) break;
     }
     busy = 0;
@@ -73,7 +73,7 @@ bool sendToFoundation(int p) {
     if (f == NONE) return false;
     moveTo = uint8_t(f);
     const bool ace = cardTable[c].rank == 1;
-    delay(ace ? ACE_PAUSE_MS : CARD_PAUSE_MS);
+    tableShow().delay(ace ? ACE_PAUSE_MS : CARD_PAUSE_MS);
     performRecordedMove();
     takeUndoSnapshot();
     lastMoveScore = scoreEvent(ScoreEvent::AutoToFoundation);

@@ -5,11 +5,8 @@
 #include "engine/rules.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
+#include "engine/table_show.h"
 #include "engine/undo.h"
-#include "view/animation.h"
-#include "view/deal_animation.h"
-#include "view/pointer.h"
-#include "view/sounds.h"
 
 namespace {
 
@@ -59,7 +56,7 @@ void recordRun(int s, int from, int k) {
 // Carries out the recorded move onto `to` as a hint's move.
 bool makeMove(int to, int pauseMs) {
     moveTo = uint8_t(to);
-    delay(pauseMs);
+    tableShow().delay(pauseMs);
     if (moveCount == 1)
         performRecordedMove();
     else
@@ -177,21 +174,21 @@ bool findHintMove() {
 }
 
 void giveHint() {
-    if (panelOpen || busy || dragging || !gameInProgress || dealRunning()) return;
+    if (panelOpen || busy || dragging || !gameInProgress || tableShow().dealRunning()) return;
     busy = 1;
-    if (highlightShown) removeHighlight(highlightLayer);
+    tableShow().removeHighlight();
     if (turnUpColumns()) {
         busy = 0;
-        refreshHover();
+        tableShow().refreshHover();
         return;
     }
     if (sweepToFoundations() || findHintMove()) {
         busy = 0;
         autoPlay();
-        refreshHover();
+        tableShow().refreshHover();
         return;
     }
-    delay(NOTHING_PAUSE_MS);
-    playSound(Sound::err);
+    tableShow().delay(NOTHING_PAUSE_MS);
+    tableShow().playSound(Sound::err);
     busy = 0;
 }

@@ -4,11 +4,8 @@
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
+#include "engine/table_show.h"
 #include "engine/undo.h"
-#include "view/sounds.h"
-#include "view/animation.h"
-#include "view/pointer.h"
-#include "view/table_view.h"
 
 namespace {
 
@@ -31,18 +28,18 @@ void endAction() {
 
 // Takes the top card of the stock and turns it onto waste pile p, as one card of a draw.
 void drawCardTo(int p) {
-    playSound(Sound::turn);
+    tableShow().playSound(Sound::turn);
     const int c = topCard(STOCK);
     moveCards[++moveCount] = uint8_t(c);
     --pileCount[STOCK];
     pushCard(c, p);
     cardTable[c].faceDown = 0;
-    flipToPile(PileNo(p), CardNo(c));
-    layoutStock();
+    tableShow().flipToPile(PileNo(p), CardNo(c));
+    tableShow().layoutStock();
     if (p == WASTE)
-        layoutWaste();
+        tableShow().layoutWaste();
     else
-        placeWasteCard(p);
+        tableShow().placeWasteCard(p);
 }
 
 // The end of a draw: the search goes on with the same stock and waste order.
@@ -71,7 +68,7 @@ void drawThreeCards() {
             pileCount[p] = 0;
         }
     }
-    if (animation) layoutWaste();  // the gathering shows before the new cards fly
+    if (animation) tableShow().layoutWaste();  // the gathering shows before the new cards fly
     moveFrom = STOCK;
     moveTo = WASTE;
     drawCardTo(WASTE);
@@ -93,11 +90,11 @@ void sendTopCardUp(int c) {
         restartSearch();
         sweepToFoundations();
         busy = 0;
-        playSound(Sound::click_card);
+        tableShow().playSound(Sound::click_card);
     } else if (moveTo != NONE) {
         // The sweep rewrites the move record, so the search restart keeps this move's own source.
         const int from = moveFrom;
-        playSound(Sound::click_card);
+        tableShow().playSound(Sound::click_card);
         performRecordedMove();
         takeUndoSnapshot();
         lastMoveScore = scoreEvent(ScoreEvent::SentToFoundation);
@@ -219,33 +216,33 @@ int chooseFoundation(int c) {
 }
 
 void performRecordedMove() {
-    playSound(Sound::up);
+    tableShow().playSound(Sound::up);
     const int c = moveCards[1];
     --pileCount[moveFrom];
     pushCard(c, moveTo);
     cardTable[c].faceDown = 0;
-    glideToPile(CardNo(c), PileNo(moveTo));
-    relayoutMove();
+    tableShow().glideToPile(CardNo(c), PileNo(moveTo));
+    tableShow().relayoutMove();
 }
 
 void performRecordedRun() {
     if (moveCount == 0) return;
-    playSound(Sound::up);
+    tableShow().playSound(Sound::up);
     for (int i = 1; i <= moveCount; ++i) {
         const int c = moveCards[i];
         --pileCount[moveFrom];
         pushCard(c, moveTo);
         cardTable[c].faceDown = 0;
-        glideToPile(CardNo(c), PileNo(moveTo));
+        tableShow().glideToPile(CardNo(c), PileNo(moveTo));
     }
-    relayoutMove();
+    tableShow().relayoutMove();
 }
 
 void turnUpColumnTop(int c, int pauseMs) {
     cardTable[c].faceDown = 0;
-    playSound(Sound::turn);
-    if (pauseMs > 0) delay(pauseMs);
-    flipInPlace(c);
+    tableShow().playSound(Sound::turn);
+    if (pauseMs > 0) tableShow().delay(pauseMs);
+    tableShow().flipInPlace(c);
     undoAvailable = 0;
     scoreEvent(ScoreEvent::CardTurnedUp);
 }
@@ -263,11 +260,11 @@ void pressCard(int c, plat::MouseButton button) {
 
 void recycleWaste() {
     if (pileCount[WASTE] == 0 && pileCount[WASTE_2] == 0 && pileCount[WASTE_3] == 0) {
-        playSound(Sound::err);
+        tableShow().playSound(Sound::err);
         endAction();
         return;
     }
-    playSound(Sound::click_card);
+    tableShow().playSound(Sound::click_card);
     // The card drawn last goes to the bottom, so the next pass draws in the same order.
     pileCount[STOCK] = 0;
     auto toStock = [](int c) {
@@ -278,7 +275,7 @@ void recycleWaste() {
     if (pileCount[WASTE_2] > 0) toStock(piles[WASTE_2][1]);
     for (int i = pileCount[WASTE]; i >= 1; --i) toStock(piles[WASTE][i]);
     pileCount[WASTE] = pileCount[WASTE_2] = pileCount[WASTE_3] = 0;
-    layoutStock();
+    tableShow().layoutStock();
     undoAvailable = 0;
     ++recycleCount;
     scoreEvent(ScoreEvent::WasteTurnedBack);
@@ -293,7 +290,7 @@ void completeDrop(int t) {
     } else {
         for (int i = 1; i <= moveCount; ++i) pushCard(moveCards[i], t);
         moveTo = uint8_t(t);
-        relayoutMove();
+        tableShow().relayoutMove();
         takeUndoSnapshot();
         const int32_t points = scoreEvent(dropScoreEvent(moveFrom, t));
         refreshScore();
@@ -313,5 +310,5 @@ void restartSearch(int from) {
 
 void followUps() {
     autoPlay();
-    refreshHover();
+    tableShow().refreshHover();
 }

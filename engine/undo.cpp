@@ -5,10 +5,7 @@
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
-#include "view/animation.h"
-#include "view/pointer.h"
-#include "view/sounds.h"
-#include "view/table_view.h"
+#include "engine/table_show.h"
 
 uint8_t undoCount;
 uint8_t undoFrom;
@@ -23,17 +20,15 @@ constexpr int32_t UNDO_CHARGE = 75;
 void returnToStock(int c) {
     pushCard(c, STOCK);
     cardTable[c].faceDown = 1;
-    showCardPicture(c);
-    placeCard(c, pileX[STOCK], pileY[STOCK]);
-    raiseCard(c);
+    tableShow().putOnStock(c);
 }
 
 void undoDraw() {
     if (drawOne) {
         --pileCount[WASTE];
         returnToStock(undoCards[1]);
-        layoutStock();
-        layoutWaste();
+        tableShow().layoutStock();
+        tableShow().layoutWaste();
         return;
     }
     // The cards a draw gathered from WASTE_2 and WASTE_3 into WASTE stay there.
@@ -42,26 +37,26 @@ void undoDraw() {
         --pileCount[p];
         returnToStock(undoCards[n]);
         if (p == WASTE)
-            layoutWaste();
+            tableShow().layoutWaste();
         else
-            placeWasteCard(p);
+            tableShow().placeWasteCard(p);
     }
-    layoutStock();
+    tableShow().layoutStock();
 }
 
 void undoWasteCard() {
-    playSound(Sound::turn);
+    tableShow().playSound(Sound::turn);
     const int c = undoCards[1];
     --pileCount[undoTo];
     pushCard(c, undoFrom);
     cardTable[c].faceDown = 0;
-    glideFaceUp(PileNo(undoFrom), CardNo(c));
+    tableShow().glideFaceUp(PileNo(undoFrom), CardNo(c));
     if (undoFrom == WASTE)
-        layoutWaste();
+        tableShow().layoutWaste();
     else
-        placeWasteCard(undoFrom);
-    fitColumn(undoTo);
-    layoutPile(undoTo);
+        tableShow().placeWasteCard(undoFrom);
+    tableShow().fitColumn(undoTo);
+    tableShow().layoutPile(undoTo);
     buildCycleList();
     startSearch();
 }
@@ -69,17 +64,17 @@ void undoWasteCard() {
 // Card by card, bottom card first, each with its own sound and glide.
 void undoBetweenPiles() {
     for (int i = 1; i <= undoCount; ++i) {
-        playSound(Sound::turn);
+        tableShow().playSound(Sound::turn);
         const int c = undoCards[i];
         --pileCount[undoTo];
         pushCard(c, undoFrom);
         cardTable[c].faceDown = 0;
-        glideToPile(CardNo(c), PileNo(undoFrom));
+        tableShow().glideToPile(CardNo(c), PileNo(undoFrom));
     }
-    fitColumn(undoFrom);
-    fitColumn(undoTo);
-    layoutPile(undoTo);
-    layoutPile(undoFrom);
+    tableShow().fitColumn(undoFrom);
+    tableShow().fitColumn(undoTo);
+    tableShow().layoutPile(undoTo);
+    tableShow().layoutPile(undoFrom);
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void undoLastMove() {
     if (panelOpen || busy || dragging || !gameInProgress || !undoAvailable || undoCount == 0) return;
     busy = 1;
     if (winBonus >= UNDO_CHARGE) winBonus -= UNDO_CHARGE;
-    removeHighlight(highlightLayer);
+    tableShow().removeHighlight();
     invalidateSearchVerdict();  // the search judged the table before the move came back
     const bool toTable = isFoundation(undoTo) || isColumn(undoTo);
     if (undoFrom == STOCK && undoTo == WASTE)
@@ -110,7 +105,7 @@ void undoLastMove() {
     scoreEvent(ScoreEvent::Undo);
     lastMoveScore = 0;
     busy = 0;
-    refreshHover();
+    tableShow().refreshHover();
 }
 
 void resetUndoState() {

@@ -1,4 +1,4 @@
-#include "shell/deal_file.h"
+#include "files/deal_file.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include "engine/card_table.h"
 #include "engine/deal.h"
 #include "platform/file_io.h"
-#include "shell/file_formats.h"
-#include "shell/stored_file.h"
+#include "files/file_formats.h"
+#include "files/stored_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 #include <string_view>
 

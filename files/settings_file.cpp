@@ -1,8 +1,8 @@
-#include "shell/settings_file.h"
+#include "files/settings_file.h"
 
 #include "engine/card_table.h"
-#include "shell/file_formats.h"
-#include "shell/stored_file.h"
+#include "files/file_formats.h"
+#include "files/stored_file.h"
 
 namespace {
 

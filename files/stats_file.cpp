@@ -1,8 +1,8 @@
-#include "shell/stats_file.h"
+#include "files/stats_file.h"
 
 #include "engine/scoring.h"
-#include "shell/file_formats.h"
-#include "shell/stored_file.h"
+#include "files/file_formats.h"
+#include "files/stored_file.h"
 
 namespace {
 constexpr const char* STATS_FILE = "sol.dat";

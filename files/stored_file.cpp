@@ -1,10 +1,10 @@
-#include "shell/stored_file.h"
+#include "files/stored_file.h"
 
 #include <cstdio>
 #include <set>
 
+#include "files/program.h"
 #include "platform/file_io.h"
-#include "shell/startup.h"
 
 namespace {
 // Every file the game keeps in its data folder.

@@ -24,6 +24,9 @@ struct ShownBox {
     BoxButtons buttons;
 };
 void scriptMessageBoxes(bool on);
+// The name that begins what a box says on stderr when there is no display to show it on, as the
+// program's other command-line messages begin; the box's title until one is set.
+void setCommandName(const std::string& name);
 void pushMessageBoxAnswer(Answer a);
 // Scripted boxes take this long (on plat::clock, the loop running meanwhile) to be answered, as a
 // player reading them would; 0 (at once) until set.

@@ -7,6 +7,7 @@
 #include "controls/keyboard.h"
 #include "controls/toolbar.h"
 #include "engine/solver.h"
+#include "files/program.h"
 #include "platform/assets.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
@@ -22,7 +23,7 @@
 #include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 namespace {
 

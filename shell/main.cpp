@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <string>
 
+#include "files/program.h"
+#include "platform/message_box.h"
 #include "platform/single_instance.h"
 #include "platform/ui_queue.h"
 #include "platform/window.h"
@@ -14,7 +17,7 @@ namespace {
 int print(const std::string& text) {
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (written) return 0;
-    std::perror("tarvo-solitaire: write error");
+    std::perror((std::string(COMMAND_NAME) + ": write error").c_str());
     return 1;
 }
 
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
         return USAGE_ERROR_STATUS;
     case CommandLineAction::Play: break;
     }
+    plat::setCommandName(COMMAND_NAME);
     // The player's own scale, over TARVO_SCALE and the desktop's.
     scaleOverride = commandLine.scale;
     // Only one copy runs: a second one asks the first to come to the front and ends quietly. A guard
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
     plat::SingleInstance guard(APPLICATION_TITLE);
     if (!guard.acquire()) {
         if (guard.failure().empty()) return 0;
-        std::fprintf(stderr, "tarvo-solitaire: %s\n", guard.failure().c_str());
+        std::fprintf(stderr, "%s: %s\n", COMMAND_NAME, guard.failure().c_str());
         errorBox(guard.failure());
         return 1;
     }

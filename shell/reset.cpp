@@ -7,18 +7,19 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
-#include "shell/deal_file.h"
-#include "shell/settings_file.h"
+#include "files/deal_file.h"
+#include "files/program.h"
+#include "files/settings_file.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
-#include "shell/stored_file.h"
+#include "files/stored_file.h"
 #include "view/animation.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
 #include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 void resetAllModules() {
     // The search first: a worker still running is stopped before the table it copied changes.
@@ -39,6 +40,7 @@ void resetAllModules() {
     resetDealFileState();
     resetStoredFileState();
     resetSettingsFileState();
+    resetProgramState();
     resetStartupState();
     resetShutdownState();
 }

@@ -8,8 +8,8 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "platform/clock.h"
-#include "shell/file_formats.h"
-#include "shell/stored_file.h"
+#include "files/file_formats.h"
+#include "files/stored_file.h"
 #include "view/table_view.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/solver.h"
+#include "files/program.h"
 #include "platform/event_loop.h"
 #include "platform/signals.h"
 #include "shell/app.h"
 #include "shell/saved_game.h"
-#include "shell/settings_file.h"
-#include "shell/startup.h"
-#include "shell/stats_file.h"
-#include "shell/stored_file.h"
+#include "files/settings_file.h"
+#include "files/stats_file.h"
+#include "files/stored_file.h"
 #include "view/celebration.h"
 
 namespace {
@@ -92,6 +92,7 @@ void endSearchThreads() {
 }
 
 void resetShutdownState() {
+    installExitCommand(Image78MouseUp);
     closeRetry.setEnabled(false);
     pending = false;
     bySignal = false;

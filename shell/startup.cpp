@@ -8,6 +8,7 @@
 #include "engine/card_table.h"
 #include "engine/random.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "platform/message_box.h"
 #include "platform/scale.h"
 #include "platform/system.h"
@@ -15,82 +16,25 @@
 #include "shell/loading.h"
 #include "shell/reset.h"
 #include "shell/saved_game.h"
-#include "shell/settings_file.h"
-#include "shell/stats_file.h"
-#include "shell/stored_file.h"
+#include "files/settings_file.h"
+#include "files/stats_file.h"
+#include "files/stored_file.h"
 #include "view/geometry.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
-std::string dataFolder;
-std::string gameName;
 int32_t openingTicks;
-uint8_t mousePresent;
-uint8_t tabletPC;
 plat::Timer Timer1;
 plat::Timer Timer2;
-
-void errorBox(const std::string& text) {
-    plat::messageBox(plat::BoxKind::Error, APPLICATION_TITLE, text, plat::BoxButtons::Ok);
-}
-
-bool confirm(const std::string& text) {
-    return plat::messageBox(plat::BoxKind::Confirmation, APPLICATION_TITLE, text, plat::BoxButtons::YesNo) ==
-           plat::Answer::Yes;
-}
-
-namespace {
-void addSeparator(std::string& path) {
-    if (path.empty() || path.back() != '/') path += '/';
-}
-}  // namespace
 
 int startupExitStatus = 0;
 std::optional<double> scaleOverride;
 
 void resetStartupState() {
-    gameName = "TarvoSolitaire";
     openingTicks = 0;
-    mousePresent = tabletPC = 0;
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
-}
-
-bool lookupDataFolder() {
-    std::optional<std::string> documents = plat::sys::documentsFolder();
-    if (!documents) return false;
-    std::string path = *documents;
-    addSeparator(path);
-    // The documents folder itself may be missing on a fresh account; the game's folders need it.
-    if (!plat::sys::directoryExists(path)) plat::sys::createDirectory(path);
-    path += "Quennel";
-    if (!plat::sys::directoryExists(path)) plat::sys::createDirectory(path);
-    path += "/Solitaire";
-    if (!plat::sys::directoryExists(path)) plat::sys::createDirectory(path);
-    addSeparator(path);
-    dataFolder = path;
-    return true;
-}
-
-std::string windowsName() {
-    plat::sys::VersionRecord v;
-    if (!plat::sys::osVersion(v)) return "Unknown";
-    using P = plat::sys::VersionRecord::Platform;
-    if (v.platform == P::Win9x) {
-        if (v.major == 4 && v.minor == 0) return "95";
-        if (v.major == 4 && v.minor == 10)
-            return v.servicePack.size() >= 2 && v.servicePack[1] == 'A' ? "98SE" : "98";
-        if (v.major == 4 && v.minor == 90) return "ME";
-    } else if (v.platform == P::NT) {
-        if (v.major <= 4) return "NT";
-        if (v.major == 5 && v.minor == 0) return "2k";
-        if (v.major == 5 && v.minor == 1) return "XP";
-        if (v.major == 6 && v.minor == 0) return "Vista";
-        if (v.major == 6 && v.minor == 1) return "7";
-        if (v.major == 6 && v.minor == 2) return "8";
-    }
-    return "Unknown";
 }
 
 bool FormCreate() {
@@ -103,7 +47,7 @@ bool FormCreate() {
     }
     // 2. Data folder.
     if (!lookupDataFolder()) {
-        std::fprintf(stderr, "%s: %s\n", APPLICATION_TITLE, UNKNOWN_HOME_TEXT);
+        std::fprintf(stderr, "%s: %s\n", COMMAND_NAME, UNKNOWN_HOME_TEXT);
         errorBox(UNKNOWN_HOME_TEXT);
         startupExitStatus = 1;
         return false;

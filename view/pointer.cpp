@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/rules.h"
 #include "view/sounds.h"
@@ -12,7 +11,6 @@
 #include "view/deal_animation.h"
 #include "view/geometry.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
 
 int32_t hoverLayer = -1;
 uint8_t highlightShown = 0;
@@ -22,6 +20,7 @@ int32_t shadowHeight = 0;
 
 namespace {
 
+TableFrame frame;
 int shadowSprite = -1;  // index of the drag shadow's sprite while it is shown
 uint8_t keyGlow = 0;    // the glow shown is a typed move's, not the hover's
 
@@ -169,6 +168,8 @@ void showKeyGlow(int c) {
 
 bool keyGlowShown() { return keyGlow && highlightShown; }
 
+void installTableFrame(const TableFrame& f) { frame = f; }
+
 void resetPointerState() {
     hoverLayer = -1;
     highlightShown = 0;
@@ -208,7 +209,7 @@ void Image321MouseDown(plat::MouseButton button, ShiftState shift, int x, int y,
 }
 
 void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
-    if (cornerGripMove(x, y)) return;  // the grip sees every move first
+    if (frame.gripMove && frame.gripMove(x, y)) return;
     if (busy || dealRunning() || panelOpen || celebrationRunning() || !gameInProgress) return;
     busy = 1;
     if (pickedLayer < 0) {
@@ -260,8 +261,7 @@ void Image321MouseMove(ShiftState /*shift*/, int x, int y, int sprite) {
 }
 
 void Image321MouseUp(plat::MouseButton /*button*/, ShiftState /*shift*/, int /*x*/, int /*y*/, int /*sprite*/) {
-    pressReady = 1;
-    endGripDrag();
+    if (frame.released) frame.released();
     if (busy || !gameInProgress) return;
     if (!dragging) {
         pickedLayer = -1;
@@ -291,14 +291,12 @@ void cancelDrag() {
 }
 
 void tablePointerLost() {
-    pressReady = 1;
-    windowDragging = 0;
-    endGripDrag();
+    if (frame.pointerLost) frame.pointerLost();
     cancelDrag();
 }
 
 void Image321MouseLeave() {
-    gripPointerLeft();
+    if (frame.pointerLeft) frame.pointerLeft();
     hoverLayer = -1;
     if (highlightShown && !dragging && !keyGlow) removeHighlight(highlightLayer);
 }

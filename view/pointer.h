@@ -33,6 +33,21 @@ void cancelDrag();
 // request waiting for it then runs).
 void tablePointerLost();
 
+// What the window around the table does with the table's pointer events. The corner grip and the
+// toolbar's press latch belong to the window's controls, which install these at start-up; until
+// then the table has no frame and each does nothing.
+struct TableFrame {
+    // The grip sees every move over the table first; true when it took the move.
+    bool (*gripMove)(int x, int y) = nullptr;
+    // A release over the table: the press latch opens and a grip drag ends.
+    void (*released)() = nullptr;
+    // The pointer left the table: the grip's pointer shape goes.
+    void (*pointerLeft)() = nullptr;
+    // A release that may never come: the latch opens, a title-bar or grip drag ends.
+    void (*pointerLost)() = nullptr;
+};
+void installTableFrame(const TableFrame& frame);
+
 void showHighlight();
 void removeHighlight(int layer);
 bool isHighlightable(int c);

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/table_show.h"  // the clips' names
 #include "platform/sound.h"
-
-enum class Sound { intro, youwin, win1, win2, win3, shuffle, turn, fis, fis2, click_card, up, err, Buton, butonel };
-inline constexpr int SOUND_COUNT = int(Sound::butonel) + 1;
 
 // One clip from the asset folder's sounds/, loaded (and converted for the audio device, which is
 // opened first when it is not yet) on a worker thread while the UI thread leaves sound alone; the

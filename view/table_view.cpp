@@ -8,6 +8,7 @@
 #include "engine/card_table.h"
 #include "platform/error.h"
 #include "platform/system.h"
+#include "view/table_show.h"
 
 int32_t cardWidth = CARD_WIDTH;
 int32_t cardHeight = CARD_HEIGHT;
@@ -169,6 +170,7 @@ void spreadPilePositions(int width) {
 }
 
 void resetTableViewState() {
+    installViewTable();
     for (int& id : spriteOfFace) id = 0;
     cardWidth = CARD_WIDTH;
     cardHeight = CARD_HEIGHT;

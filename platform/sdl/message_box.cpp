@@ -23,6 +23,7 @@ namespace {
 
 bool scripted = false;
 std::deque<Answer> script;
+std::string commandName;
 int64_t answerMs = 0;
 std::vector<ShownBox> shown;
 Window* openBox = nullptr;
@@ -203,16 +204,18 @@ Answer messageBox(BoxKind kind, const std::string& title, const std::string& tex
     } catch (const Error& e) {
         // No display to show it on: the text still reaches the player's terminal.
         // Said once: with no display at all, the reason is the text itself.
+        const std::string& name = commandName.empty() ? title : commandName;
         if (text == e.what())
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
         else
-            std::fprintf(stderr, "%s: %s\n(%s)\n", title.c_str(), text.c_str(), e.what());
+            std::fprintf(stderr, "%s: %s\n(%s)\n", name.c_str(), text.c_str(), e.what());
         return buttons == BoxButtons::YesNo ? Answer::No : Answer::Ok;
     }
     return dialog->run();
 }
 
 void scriptMessageBoxes(bool on) { scripted = on; }
+void setCommandName(const std::string& name) { commandName = name; }
 void pushMessageBoxAnswer(Answer a) { script.push_back(a); }
 void scriptMessageBoxAnswerMs(int64_t ms) { answerMs = ms; }
 const std::vector<ShownBox>& shownMessageBoxes() { return shown; }

@@ -9,6 +9,7 @@
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "engine/undo.h"
+#include "files/program.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
 

@@ -14,11 +14,12 @@
 #include "controls/stats_panel.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "platform/file_io.h"
 #include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 namespace {
 

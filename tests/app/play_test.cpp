@@ -7,6 +7,7 @@
 #include "app_harness.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "shell/shutdown.h"
 #include "view/deal_animation.h"
 #include "engine/random.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app_harness.h"
+#include "files/program.h"
 #include "platform/scale.h"
 #include "controls/toolbar.h"
 #include "shell/loading.h"

@@ -7,9 +7,10 @@
 #include "app_harness.h"
 #include "controls/toolbar.h"
 #include "engine/deal.h"
-#include "shell/deal_file.h"
+#include "files/deal_file.h"
 #include "engine/rules.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "view/celebration.h"
 #include "view/table_view.h"
 

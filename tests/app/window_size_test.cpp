@@ -9,7 +9,7 @@
 #include "view/deal_animation.h"
 #include "view/geometry.h"
 #include "view/table_view.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 namespace {
 

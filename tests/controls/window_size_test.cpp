@@ -6,8 +6,8 @@
 #include "controls/toolbar.h"
 #include "platform/system.h"
 #include "view/geometry.h"
-#include "view/window_size.h"
-#include "view_fixture.h"
+#include "controls/window_size.h"
+#include "tests/view/view_fixture.h"
 
 using namespace viewtest;
 

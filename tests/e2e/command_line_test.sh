@@ -24,8 +24,8 @@ cases=(
   "--scale 9|2||'9' is not a number from 1 to 4"
   "--scale|2||option '--scale' needs a number"
   "saved.gam|2||unexpected argument 'saved.gam'"
-  "--scale 2|1||No display is available"
-  "|1||No display is available"
+  "--scale 2|1||tarvo-solitaire: No display is available"
+  "|1||tarvo-solitaire: No display is available"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r args status out err <<<"$c"

@@ -15,11 +15,12 @@
 
 #include "engine/card_table.h"
 #include "engine/scoring.h"
+#include "files/program.h"
 #include "shell/saved_game.h"
-#include "shell/settings_file.h"
+#include "files/settings_file.h"
 #include "shell/startup.h"
-#include "shell/stats_file.h"
-#include "shell/stored_file.h"
+#include "files/stats_file.h"
+#include "files/stored_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/rules.h"
-#include "shell/deal_file.h"
+#include "files/deal_file.h"
 #include "tests/common/deal_helpers.h"
 #include "tests/common/game_fixture.h"
 

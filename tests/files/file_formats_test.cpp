@@ -1,6 +1,6 @@
 // The stored files' byte layouts: what is written for known states, what comes back, and what each
 // reader makes of damaged bytes.
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 #include <gtest/gtest.h>
 

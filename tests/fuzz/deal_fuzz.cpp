@@ -1,7 +1,7 @@
 // "solr.dat": a pack is taken only when it is a whole pack as the shuffle leaves it.
 #include <cstdlib>
 
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Card cards[53] = {};

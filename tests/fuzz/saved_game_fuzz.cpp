@@ -2,7 +2,7 @@
 // own terms), and a game taken is the file's bytes exactly.
 #include <cstdlib>
 
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 namespace {
 

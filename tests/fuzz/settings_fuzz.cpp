@@ -1,7 +1,7 @@
 // "sol.ini": any bytes give usable options, and what is read is written and read back the same.
 #include <cstdlib>
 
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings s;

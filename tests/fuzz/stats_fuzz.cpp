@@ -2,7 +2,7 @@
 // word matches, and those are written and read back the same.
 #include <cstdlib>
 
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ModeStatistics m[4] = {START_STATISTICS, START_STATISTICS, START_STATISTICS, START_STATISTICS};

@@ -3,14 +3,15 @@
 #include <functional>
 #include <string>
 
-#include "shell/settings_file.h"
-#include "shell/stored_file.h"
+#include "files/program.h"
+#include "files/settings_file.h"
+#include "files/stored_file.h"
 #include "tests/common/deal_helpers.h"
 #include "tests/common/game_fixture.h"
 #include "view/animation.h"
 #include "view/celebration.h"
 #include "view/geometry.h"
-#include "view/window_size.h"
+#include "controls/window_size.h"
 
 using namespace gametest;
 

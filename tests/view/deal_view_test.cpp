@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "controls/commands.h"
+#include "files/program.h"
 #include "view/deal_animation.h"
 #include "shell/startup.h"
 #include "view_fixture.h"
