@@ -14,10 +14,11 @@ constexpr const char* STORED_FILES[] = {"sol.ini", "sol.dat", "sol.gam", "solr.d
 // player has (years of statistics) with fresh start values.
 std::set<std::string> keptFiles;
 bool failuresOnStderr = false;
+bool skippedWritesTold = false;
 
 void tellFailure(const std::string& text) {
     if (failuresOnStderr)
-        std::fprintf(stderr, "%s: %s\n", APPLICATION_TITLE, text.c_str());
+        std::fprintf(stderr, "%s: %s\n", COMMAND_NAME, text.c_str());
     else
         errorBox(text);
 }
@@ -38,8 +39,13 @@ std::optional<std::vector<uint8_t>> readStoredFile(const std::string& name, size
 bool storedFileKept(const std::string& name) { return keptFiles.contains(name); }
 
 bool writeStoredFile(const std::string& name, const void* data, size_t size) {
-    if (storedFileKept(name)) return true;  // the player was told at the failed read
     const std::string path = storedFilePath(name);
+    if (storedFileKept(name)) {
+        if (skippedWritesTold)
+            tellFailure("Cannot write " + path + ": it could not be read when the game started, so the game "
+                        "leaves it as it is.");
+        return false;
+    }
     const int err = plat::writeFileAtomically(path, data, size);
     if (err == 0) return true;
     tellFailure("Cannot write " + path + ": " + plat::systemErrorText(err));
@@ -53,7 +59,11 @@ void removeLeftoverTemporaries() {
 WriteFailuresOnStderr::WriteFailuresOnStderr() : before_(failuresOnStderr) { failuresOnStderr = true; }
 WriteFailuresOnStderr::~WriteFailuresOnStderr() { failuresOnStderr = before_; }
 
+SkippedWritesTold::SkippedWritesTold() : before_(skippedWritesTold) { skippedWritesTold = true; }
+SkippedWritesTold::~SkippedWritesTold() { skippedWritesTold = before_; }
+
 void resetStoredFileState() {
     keptFiles.clear();
     failuresOnStderr = false;
+    skippedWritesTold = false;
 }

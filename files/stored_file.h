@@ -15,7 +15,8 @@ std::optional<std::vector<uint8_t>> readStoredFile(const std::string& name, size
 // The file could not be read in this run and is left as it is: no write or removal touches it.
 bool storedFileKept(const std::string& name);
 // Replaces the file crash-safely. On failure the player is shown the system's error text, the old
-// file stays whole, and false is returned. A file kept since a failed read is not written (true).
+// file stays whole, and false is returned. A file kept since a failed read is not written (false):
+// the player was told at the read, and is told again while a SkippedWritesTold lives.
 bool writeStoredFile(const std::string& name, const void* data, size_t size);
 // Removes the temporaries a crash in the middle of a write left beside the stored files. Start-up
 // calls it once the single running copy owns the data folder and the player has chosen to play.
@@ -28,6 +29,18 @@ public:
     ~WriteFailuresOnStderr();
     WriteFailuresOnStderr(const WriteFailuresOnStderr&) = delete;
     WriteFailuresOnStderr& operator=(const WriteFailuresOnStderr&) = delete;
+
+private:
+    bool before_;
+};
+// While one lives (the exit's save), a write passed by because its file is kept is told as a failed
+// write is: nothing later in this run will save what it held.
+class SkippedWritesTold {
+public:
+    SkippedWritesTold();
+    ~SkippedWritesTold();
+    SkippedWritesTold(const SkippedWritesTold&) = delete;
+    SkippedWritesTold& operator=(const SkippedWritesTold&) = delete;
 
 private:
     bool before_;

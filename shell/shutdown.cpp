@@ -29,6 +29,7 @@ bool tableHeld() { return busy || dragging; }
 // the saved game comes back under its own drawing mode; the game in progress. Stops at the first
 // file that cannot be written (the player has been told).
 bool saveForExit() {
+    SkippedWritesTold told;
     if (!salvaredat()) return false;
     if (settingsWritePending() && !writeSettings()) return false;
     return !gameInProgress || saveGame();

@@ -13,11 +13,11 @@
 #include "controls/commands.h"
 #include "controls/settings_panel.h"
 #include "engine/scoring.h"
-#include "shell/file_formats.h"
+#include "files/file_formats.h"
 #include "shell/game_timer.h"
-#include "shell/settings_file.h"
+#include "files/settings_file.h"
 #include "shell/shutdown.h"
-#include "shell/stats_file.h"
+#include "files/stats_file.h"
 #include "view/celebration.h"
 #include "view/table_view.h"
 
@@ -406,37 +406,51 @@ TEST_F(FilesTest, StartUpRemovesOnlyItsOwnTemporariesOnceThePlayerGoesOn) {
 
 // A stored file that exists but cannot be opened (here a link to itself, which even root cannot
 // open; without root, a file without read permission does the same) is the player's all the same:
-// the player is told once, with the system's text and the path, and the game leaves it alone.
-TEST_F(FilesTest, AStoredFileThatCannotBeReadIsToldOnceAndLeftAlone) {
-    for (const char* name : {"sol.ini", "sol.dat", "sol.gam"}) {
-        SCOPED_TRACE(name);
-        std::filesystem::remove(path(name));
-        std::filesystem::create_symlink(path(name), path(name));
+// the player is told, with the system's text and the path, and the game leaves it alone. The writes
+// during play pass it by without a word (the player knows), but report that nothing was written; at
+// the exit what cannot be saved is told as a failed save is, and the player is asked.
+TEST_F(FilesTest, AStoredFileThatCannotBeReadIsLeftAloneAndTheExitSaysItCannotBeSaved) {
+    struct Case {
+        const char* name;
+        const char* writtenAtExit;  // the file before it in the exit's order; the ones after it are not tried
+    } cases[] = {{"sol.ini", "sol.dat"}, {"sol.dat", nullptr}, {"sol.gam", "sol.dat"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::filesystem::remove(path(c.name));
+        std::filesystem::create_symlink(path(c.name), path(c.name));
         plat::clearShownMessageBoxes();
         startPlaying();
         ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
         const std::string told = plat::shownMessageBoxes()[0].text;
         EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
-        EXPECT_NE(told.find(path(name)), std::string::npos) << told;
+        EXPECT_NE(told.find(path(c.name)), std::string::npos) << told;
         EXPECT_NE(told.find(std::strerror(ELOOP)), std::string::npos) << told;
-        // The writes of this run pass it by, silently: the settings, the statistics, the exit.
         newGame();
-        EXPECT_TRUE(writeSettings());
-        EXPECT_TRUE(salvaredat());
+        EXPECT_EQ(writeSettings(), name != "sol.ini");
+        EXPECT_EQ(salvaredat(), name != "sol.dat");
+        EXPECT_EQ(plat::shownMessageBoxes().size(), 1u) << "a write during play was told again";
+        if (name != "sol.dat") std::filesystem::remove(path("sol.dat"));  // so the exit's write shows
+        plat::pushMessageBoxAnswer(plat::Answer::Ok);
+        plat::pushMessageBoxAnswer(plat::Answer::Yes);
         TForm1->injectChar('X');
         run(20);
+        ASSERT_EQ(plat::shownMessageBoxes().size(), 3u);
+        const plat::ShownBox& skipped = plat::shownMessageBoxes()[1];
+        EXPECT_EQ(skipped.kind, plat::BoxKind::Error);
+        EXPECT_NE(skipped.text.find("Cannot write " + path(c.name)), std::string::npos) << skipped.text;
+        EXPECT_EQ(plat::shownMessageBoxes()[2].text, "Exit without saving?");
         EXPECT_TRUE(consumeQuit());
-        EXPECT_EQ(plat::shownMessageBoxes().size(), 1u);
-        EXPECT_TRUE(std::filesystem::is_symlink(path(name))) << "written over or removed";
-        // The other files were written as ever.
-        for (const char* other : {"sol.dat", "sol.gam"})
-            if (std::string(other) != name) {
-                EXPECT_TRUE(std::filesystem::is_regular_file(path(other))) << other;
-            }
+        EXPECT_TRUE(std::filesystem::is_symlink(path(c.name))) << "written over or removed";
+        if (c.writtenAtExit) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(path(c.writtenAtExit)));
+        }
+        if (name != "sol.gam") {
+            EXPECT_FALSE(exists("sol.gam")) << "the exit stops at the first file it cannot save";
+        }
         appStop();
         started = false;
-        std::filesystem::remove(path(name));
-        std::filesystem::remove(path("sol.gam"));
+        for (const char* file : {c.name, "sol.gam", "sol.dat"}) std::filesystem::remove(path(file));
     }
 }
 
