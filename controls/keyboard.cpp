@@ -43,16 +43,13 @@ int wasteCard() {
     return p == NONE ? NONE : topCard(p);
 }
 
-// The face-up run from c that the rules let the pointer pick up (longer ones never build).
-bool liftable(int c, int n) { return !cardTable[c].faceDown && (!thoughtful || isValidRun(c)) && n <= 16; }
-
 // The card a move from pile p starts from: the waste's playable card; in a column the bottom of the
 // longest run that can be lifted, or a face-down top (which the same key again turns up).
 int sourceCard(int p) {
     if (p == WASTE) return wasteCard();
     const int count = pileCount[p];
     for (int i = 1; i <= count; ++i)
-        if (liftable(piles[p][i], count - i + 1)) return piles[p][i];
+        if (canLiftRun(piles[p][i], count - i + 1)) return piles[p][i];
     return count > 0 ? topCard(p) : NONE;
 }
 
@@ -61,12 +58,32 @@ int runTakenBy(int p, int t) {
     const int count = pileCount[p];
     for (int i = 1; i <= count; ++i) {
         const int c = piles[p][i], n = count - i + 1;
-        if (liftable(c, n) && canDropRun(c, n, t)) return c;
+        if (canLiftRun(c, n) && canDropRun(c, n, t)) return c;
     }
     return NONE;
 }
 
 void refuse() { playSound(Sound::err); }
+
+// A refused move says why on the info line too: with the sound off, a refused move and a lost key
+// would look the same.
+void refuse(const std::string& why) {
+    setInfoText(why);
+    refuse();
+}
+
+// A pile as the info line names it: "column 3", "the waste", "the foundations".
+std::string pileName(int p) {
+    if (p == WASTE) return "the waste";
+    if (isFoundation(p)) return "the foundations";
+    return "column " + std::to_string(p - COLUMN_1 + 1);
+}
+
+// The same words starting a sentence.
+std::string capitalised(std::string text) {
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 // The started move is over: its glow goes, and so does its text if the line still shows it.
 void endTypedMove() {
@@ -78,13 +95,21 @@ void endTypedMove() {
 
 void startTypedMove(int k) {
     const int p = pileOfKey(k);
-    const int c = isFoundation(p) ? NONE : sourceCard(p);
-    if (!tableTakesAction() || c == NONE) {
+    if (!tableTakesAction()) {
         refuse();
         return;
     }
+    if (isFoundation(p)) {
+        refuse("No card chosen for the foundations");  // cards go to them, never from them
+        return;
+    }
+    const int c = sourceCard(p);
+    if (c == NONE) {
+        refuse(capitalised(pileName(p)) + " has no card");
+        return;
+    }
     typedSource = p;
-    typedSourceText = p == WASTE ? "From the waste" : "From column " + std::to_string(p - COLUMN_1 + 1);
+    typedSourceText = "From " + pileName(p);
     showKeyGlow(c);
     setInfoText(typedSourceText);
 }
@@ -117,7 +142,7 @@ void finishTypedMove(int k) {
         if (c != NONE) t = to;
     }
     if (t == NONE) {
-        refuse();
+        refuse(capitalised(pileName(to)) + " cannot take the card");
         return;
     }
     pressTableCard(c, plat::MouseButton::Left);

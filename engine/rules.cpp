@@ -151,7 +151,7 @@ void pressFaceUp(int c, plat::MouseButton button) {
             return;
         case plat::MouseButton::Left: {
             const int n = pileCount[moveFrom] - pos + 1;
-            if (n > 16) {  // no legal run is that long; the move record has room for 16
+            if (!canLiftRun(c, n)) {
                 endAction();
                 return;
             }
@@ -177,6 +177,11 @@ bool isValidRun(int c) {
     for (int i = pileCount[p]; i > pos; --i)
         if (!buildsDownOn(piles[p][i], piles[p][i - 1])) return false;
     return true;
+}
+
+bool canLiftRun(int c, int n) {
+    // No legal run is longer than 16 cards, and the move record has room for no more.
+    return !cardTable[c].faceDown && (!thoughtful || isValidRun(c)) && n <= 16;
 }
 
 bool canDrop(int t) { return canDropRun(moveCards[1], moveCount, t); }

@@ -7,6 +7,10 @@
 
 // Thoughtful: c and the cards above it descend by one rank in alternate colours. Klondike: false.
 bool isValidRun(int c);
+// May the n cards from c to the top of its pile be picked up as one run? c is face up, the run is
+// valid in Thoughtful, and it has at most 16 cards. (Which waste or foundation card may move at
+// all is the press's own question.)
+bool canLiftRun(int c, int n);
 // May the run of the move record (moveCards[1] at the bottom, moveCount cards) be put on pile t?
 bool canDrop(int t);
 // The same question for a run of count cards with card bottom at its bottom, asked before anything

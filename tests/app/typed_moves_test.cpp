@@ -96,6 +96,59 @@ TEST_F(TypedMovesTest, EachTypedMoveDoesWhatThePointerDoes) {
     }
 }
 
+// A refused move says why on the info line, in the words the first key's text uses, and plays err;
+// with the sound off the line alone tells a refused move from a lost key. A cancel says nothing.
+TEST_F(TypedMovesTest, ARefusedMoveSaysWhyOnTheInfoLine) {
+    const std::vector<Sound> err = {Sound::err}, silent = {};
+    const struct {
+        const char* name;
+        std::vector<PileSpec> layout;
+        uint8_t thoughtful;
+        const char* keys;
+        const char* info;
+        std::vector<Sound> sounds;  // with the sound on
+    } cases[] = {
+        // The destination does not take the card.
+        {"a column top onto a column", table(), 0, "13", "Column 3 cannot take the card", err},
+        {"the waste card onto a column", table(), 0, "w3", "Column 3 cannot take the card", err},
+        {"a face-down top onto a column", table(), 0, "63", "Column 3 cannot take the card", err},
+        {"Thoughtful: a run that is not valid", thoughtfulTable(), 1, "25", "Column 5 cannot take the card", err},
+        {"onto the waste", table(), 0, "3w", "The waste cannot take the card", err},
+        {"a card no foundation takes", table(), 0, "3f", "The foundations cannot take the card", err},
+        {"a face-down top to the foundations", table(), 0, "6f", "The foundations cannot take the card", err},
+        // The source has no card.
+        {"an empty column", table(), 0, "4", "Column 4 has no card", err},
+        {"an empty waste", withWaste({}), 0, "w", "The waste has no card", err},
+        // F with nothing chosen.
+        {"F first", table(), 0, "f", "No card chosen for the foundations", err},
+        {"F after a cancelled move", table(), 0, "33f", "No card chosen for the foundations", err},
+        // A cancel: the line is cleared, silently.
+        {"the same column key again", table(), 0, "33", "", silent},
+        {"the same W again", table(), 0, "ww", "", silent},
+        // After a refusal a move starts as always.
+        {"a first key after a refusal", table(), 0, "135", "From column 5", err},
+    };
+    for (const uint8_t sound : {1, 0}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (sound ? "" : ", sound off"));
+            lay(k.layout, 1, k.thoughtful);
+            soundfx = sound;
+            clearInfoLine();
+            const Outcome start = outcome();
+
+            typeAll(k.keys);
+            EXPECT_EQ(infoText, k.info);
+            EXPECT_EQ(aaLabel1->text(), k.info);
+            EXPECT_EQ(soundRequests(), sound ? k.sounds : silent);
+            if (std::string(k.info).rfind("From ", 0) != 0) {
+                expectSame(outcome(), start, false);  // the table as it was
+            }
+            type('q');  // a move left started would take the next case's first key as its second
+            soundfx = 1;
+        }
+    }
+}
+
 // After the first key the source card wears the hover glow (5 pixels on every side) and the info
 // line says where the move starts.
 TEST_F(TypedMovesTest, TheFirstKeyGlowsTheCardThatWouldMoveAndNamesItsPile) {

@@ -1,5 +1,8 @@
 // The move rules and the actions of a press, a drop, a draw and turning the waste back.
 #include "engine/rules.h"
+
+#include <algorithm>
+
 #include "tests/common/game_fixture.h"
 #include "tests/common/table_actions.h"
 
@@ -267,6 +270,46 @@ TEST_F(GameTest, ThoughtfulTakesOnlyValidRuns) {
     restart();
     lay({{COLUMN_5, {blackNine, redEight}}});
     EXPECT_FALSE(isValidRun(blackNine));  // Klondike never asks
+}
+
+// canLiftRun is the one answer to "may this run be picked up": the keys ask it before a move, the
+// left press obeys it. Runs of up to 16 cards lift; any face-up run in Klondike, a valid one in
+// Thoughtful.
+TEST_F(GameTest, CanLiftRunIsWhatALeftPressPicksUp) {
+    std::vector<int> seventeen;
+    for (int r = 13; r >= 1; --r) seventeen.push_back(card(r, S));
+    for (int r = 4; r >= 1; --r) seventeen.push_back(card(r, H));
+    const int blackNine = card(9, S), redEight = card(8, H), redSeven = card(7, D), blackSeven = card(7, C);
+    struct Case {
+        const char* name;
+        uint8_t thoughtful;
+        std::vector<int> column;
+        int down;
+        int pressed;
+        bool lifts;
+    };
+    const Case cases[] = {
+        {"Klondike: 16 cards", 0, seventeen, 0, seventeen[1], true},
+        {"Klondike: 17 cards", 0, seventeen, 0, seventeen[0], false},
+        {"Klondike: a run that does not build", 0, {blackNine, redEight, redSeven}, 0, blackNine, true},
+        {"Klondike: a face-down card", 0, {blackNine, redEight}, 1, blackNine, false},
+        {"Thoughtful: a valid run", 1, {blackNine, redEight, blackSeven}, 0, blackNine, true},
+        {"Thoughtful: a run that is not valid", 1, {blackNine, redEight, redSeven}, 0, blackNine, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        restart();
+        thoughtful = k.thoughtful;
+        autoplay = 0;
+        lay({{COLUMN_4, k.column, k.down}});
+        const int n = int(k.column.end() - std::find(k.column.begin(), k.column.end(), k.pressed));
+        EXPECT_EQ(canLiftRun(k.pressed, n), k.lifts);
+        if (cardTable[k.pressed].faceDown) continue;  // a press on it turns cards, it lifts none
+        press(k.pressed);
+        EXPECT_EQ(dragging, k.lifts ? 1 : 0);
+        EXPECT_EQ(pileCount[COLUMN_4], int(k.column.size()) - (k.lifts ? n : 0));
+        if (!k.lifts) expectActionEnded();
+    }
 }
 
 TEST_F(GameTest, MiddleAndRightPressesThatDoNothingLeaveTheCardPicked) {
