@@ -47,6 +47,12 @@ public:
     // w x h points at the draw scale.
     Bitmap(int w, int h, uint32_t fill = 0);
     Bitmap(int w, int h, uint32_t fill, int scale);
+    Bitmap(const Bitmap&) = default;
+    Bitmap& operator=(const Bitmap&) = default;
+    // The pixels go with a move, and so does the size: the picture moved from is empty, as a new
+    // one is, never a size over no pixels.
+    Bitmap(Bitmap&& o) noexcept;
+    Bitmap& operator=(Bitmap&& o) noexcept;
 
     int width() const { return w_; }
     int height() const { return h_; }

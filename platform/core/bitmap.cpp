@@ -318,6 +318,18 @@ bool Bitmap::Pixels::operator==(const Pixels& o) const {
 Bitmap::Bitmap(int w, int h, uint32_t fill) { setSize(w, h, fill); }
 Bitmap::Bitmap(int w, int h, uint32_t fill, int scale) { setSize(w, h, fill, scale); }
 
+Bitmap::Bitmap(Bitmap&& o) noexcept
+    : w_(std::exchange(o.w_, 0)), h_(std::exchange(o.h_, 0)), s_(std::exchange(o.s_, 1)), px_(std::move(o.px_)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& o) noexcept {
+    if (this == &o) return *this;
+    w_ = std::exchange(o.w_, 0);
+    h_ = std::exchange(o.h_, 0);
+    s_ = std::exchange(o.s_, 1);
+    px_ = std::move(o.px_);
+    return *this;
+}
+
 void Bitmap::setPixelSize(int w, int h, int scale) {
     if (w <= 0 || h <= 0) w = h = 0;
     w_ = w;

@@ -131,6 +131,46 @@ TEST(Bitmap, CopiesMovesAndResizesKeepEveryPixelOnEitherSideOfTheHugePageSize) {
     }
 }
 
+// A picture moved from, by construction or by assignment, is empty as a new one is: a size left
+// over no pixels would have every later drawing, resize or comparison read memory it does not own.
+TEST(Bitmap, AMovedFromPictureIsEmptyAndUsableAgain) {
+    const uint32_t FILL = 0xFF405060;
+    const struct Case {
+        const char* name;
+        bool assign;
+        int scale;
+    } cases[] = {{"constructed", false, 1}, {"assigned", true, 1}, {"constructed at scale 2", false, 2},
+                 {"assigned at scale 2", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap source(6, 4, FILL, c.scale);
+        const Bitmap target = [&] {
+            if (!c.assign) return Bitmap(std::move(source));
+            Bitmap to(3, 3, 0, 1);
+            to = std::move(source);
+            return to;
+        }();
+        EXPECT_EQ(target, Bitmap(6, 4, FILL, c.scale));
+
+        EXPECT_EQ(source.width(), 0);
+        EXPECT_EQ(source.height(), 0);
+        EXPECT_EQ(source.pixelWidth() * source.pixelHeight(), 0);
+        EXPECT_TRUE(source.empty());
+        EXPECT_EQ(source, Bitmap());
+
+        // Drawn from, it changes nothing; resized, it is a fresh picture of the fill.
+        Bitmap canvas(8, 8, 0xFF000000, 1);
+        canvas.copyFrom(source, 0, 0);
+        canvas.drawBlended(source, 0, 0);
+        EXPECT_EQ(canvas, Bitmap(8, 8, 0xFF000000, 1));
+        source.resize(5, 3, FILL);
+        ASSERT_EQ(source.width(), 5);
+        ASSERT_EQ(source.height(), 3);
+        for (int y = 0; y < source.pixelHeight(); ++y)
+            for (int x = 0; x < source.pixelWidth(); ++x) ASSERT_EQ(hex(source.pixel(x, y)), hex(FILL));
+    }
+}
+
 TEST(Rect, IntersectAndUnite) {
     EXPECT_EQ((Rect{0, 0, 10, 10}.intersect({5, 5, 10, 10})), (Rect{5, 5, 5, 5}));
     EXPECT_TRUE((Rect{0, 0, 10, 10}.intersect({10, 0, 5, 5})).empty());
