@@ -15,6 +15,7 @@ constexpr const char* STORED_FILES[] = {"sol.ini", "sol.dat", "sol.gam", "solr.d
 std::set<std::string> keptFiles;
 bool failuresOnStderr = false;
 bool skippedWritesTold = false;
+int skippedWrites = 0;  // writes passed by in this run
 
 void tellFailure(const std::string& text) {
     if (failuresOnStderr)
@@ -41,6 +42,7 @@ bool storedFileKept(const std::string& name) { return keptFiles.contains(name); 
 bool writeStoredFile(const std::string& name, const void* data, size_t size) {
     const std::string path = storedFilePath(name);
     if (storedFileKept(name)) {
+        ++skippedWrites;
         if (skippedWritesTold)
             tellFailure("Cannot write " + path + ": it could not be read when the game started, so the game "
                         "leaves it as it is.");
@@ -59,11 +61,15 @@ void removeLeftoverTemporaries() {
 WriteFailuresOnStderr::WriteFailuresOnStderr() : before_(failuresOnStderr) { failuresOnStderr = true; }
 WriteFailuresOnStderr::~WriteFailuresOnStderr() { failuresOnStderr = before_; }
 
-SkippedWritesTold::SkippedWritesTold() : before_(skippedWritesTold) { skippedWritesTold = true; }
+SkippedWritesTold::SkippedWritesTold() : before_(skippedWritesTold), skippedBefore_(skippedWrites) {
+    skippedWritesTold = true;
+}
+int SkippedWritesTold::skipped() const { return skippedWrites - skippedBefore_; }
 SkippedWritesTold::~SkippedWritesTold() { skippedWritesTold = before_; }
 
 void resetStoredFileState() {
     keptFiles.clear();
     failuresOnStderr = false;
     skippedWritesTold = false;
+    skippedWrites = 0;
 }

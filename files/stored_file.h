@@ -38,12 +38,15 @@ private:
 class SkippedWritesTold {
 public:
     SkippedWritesTold();
+    // How many writes were passed by since this one began.
+    int skipped() const;
     ~SkippedWritesTold();
     SkippedWritesTold(const SkippedWritesTold&) = delete;
     SkippedWritesTold& operator=(const SkippedWritesTold&) = delete;
 
 private:
     bool before_;
+    int skippedBefore_;
 };
 // Start values of this module: no file kept.
 void resetStoredFileState();

@@ -27,12 +27,22 @@ bool tableHeld() { return busy || dragging; }
 
 // What an exit keeps, in this order: the statistics; the settings when their last write failed, so
 // the saved game comes back under its own drawing mode; the game in progress. Stops at the first
-// file that cannot be written (the player has been told).
+// file that cannot be written (the player has been told). A file kept since an unreadable start is
+// passed by (and told), and the files after it are saved as ever: nothing is wrong with them.
+// True only when every file was saved.
 bool saveForExit() {
     SkippedWritesTold told;
-    if (!salvaredat()) return false;
-    if (settingsWritePending() && !writeSettings()) return false;
-    return !gameInProgress || saveGame();
+    int passedBy = 0;
+    const auto goOn = [&](bool written) {
+        if (written) return true;
+        if (told.skipped() == passedBy) return false;
+        passedBy = told.skipped();
+        return true;
+    };
+    if (!goOn(salvaredat())) return false;
+    if (settingsWritePending() && !goOn(writeSettings())) return false;
+    if (gameInProgress && !goOn(saveGame())) return false;
+    return passedBy == 0;
 }
 
 void exitGame() {

@@ -408,29 +408,27 @@ TEST_F(FilesTest, StartUpRemovesOnlyItsOwnTemporariesOnceThePlayerGoesOn) {
 // open; without root, a file without read permission does the same) is the player's all the same:
 // the player is told, with the system's text and the path, and the game leaves it alone. The writes
 // during play pass it by without a word (the player knows), but report that nothing was written; at
-// the exit what cannot be saved is told as a failed save is, and the player is asked.
+// the exit what cannot be saved is told as a failed save is, the other files are saved, and the
+// player is asked.
 TEST_F(FilesTest, AStoredFileThatCannotBeReadIsLeftAloneAndTheExitSaysItCannotBeSaved) {
-    struct Case {
-        const char* name;
-        const char* writtenAtExit;  // the file before it in the exit's order; the ones after it are not tried
-    } cases[] = {{"sol.ini", "sol.dat"}, {"sol.dat", nullptr}, {"sol.gam", "sol.dat"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string name = c.name;
-        std::filesystem::remove(path(c.name));
-        std::filesystem::create_symlink(path(c.name), path(c.name));
+    for (const char* kept : {"sol.ini", "sol.dat", "sol.gam"}) {
+        SCOPED_TRACE(kept);
+        const std::string name = kept;
+        std::filesystem::remove(path(kept));
+        std::filesystem::create_symlink(path(kept), path(kept));
         plat::clearShownMessageBoxes();
         startPlaying();
         ASSERT_EQ(plat::shownMessageBoxes().size(), 1u);
         const std::string told = plat::shownMessageBoxes()[0].text;
         EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
-        EXPECT_NE(told.find(path(c.name)), std::string::npos) << told;
+        EXPECT_NE(told.find(path(kept)), std::string::npos) << told;
         EXPECT_NE(told.find(std::strerror(ELOOP)), std::string::npos) << told;
         newGame();
         EXPECT_EQ(writeSettings(), name != "sol.ini");
         EXPECT_EQ(salvaredat(), name != "sol.dat");
         EXPECT_EQ(plat::shownMessageBoxes().size(), 1u) << "a write during play was told again";
-        if (name != "sol.dat") std::filesystem::remove(path("sol.dat"));  // so the exit's write shows
+        for (const char* other : {"sol.dat", "sol.gam"})
+            if (name != other) std::filesystem::remove(path(other));  // so the exit's writes show
         plat::pushMessageBoxAnswer(plat::Answer::Ok);
         plat::pushMessageBoxAnswer(plat::Answer::Yes);
         TForm1->injectChar('X');
@@ -438,19 +436,18 @@ TEST_F(FilesTest, AStoredFileThatCannotBeReadIsLeftAloneAndTheExitSaysItCannotBe
         ASSERT_EQ(plat::shownMessageBoxes().size(), 3u);
         const plat::ShownBox& skipped = plat::shownMessageBoxes()[1];
         EXPECT_EQ(skipped.kind, plat::BoxKind::Error);
-        EXPECT_NE(skipped.text.find("Cannot write " + path(c.name)), std::string::npos) << skipped.text;
+        EXPECT_NE(skipped.text.find("Cannot write " + path(kept)), std::string::npos) << skipped.text;
         EXPECT_EQ(plat::shownMessageBoxes()[2].text, "Exit without saving?");
         EXPECT_TRUE(consumeQuit());
-        EXPECT_TRUE(std::filesystem::is_symlink(path(c.name))) << "written over or removed";
-        if (c.writtenAtExit) {
-            EXPECT_TRUE(std::filesystem::is_regular_file(path(c.writtenAtExit)));
-        }
-        if (name != "sol.gam") {
-            EXPECT_FALSE(exists("sol.gam")) << "the exit stops at the first file it cannot save";
-        }
+        EXPECT_TRUE(std::filesystem::is_symlink(path(kept))) << "written over or removed";
+        // The file passed by stops nothing: the others, the game in progress too, are saved.
+        for (const char* other : {"sol.dat", "sol.gam"})
+            if (name != other) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(path(other))) << other;
+            }
         appStop();
         started = false;
-        for (const char* file : {c.name, "sol.gam", "sol.dat"}) std::filesystem::remove(path(file));
+        for (const char* file : {kept, "sol.gam", "sol.dat"}) std::filesystem::remove(path(file));
     }
 }
 

@@ -29,11 +29,13 @@ exit_key() {
 
 table_sum() { region_sum "$WX" $((WY + 70)) 1024 698; }
 
-# Waits for the game to end by itself; its exit status must be 0.
+# ended WHAT [STATUS]: waits for the game to end by itself, with exit status STATUS (0 unless given).
 ended() {
   for _ in $(seq 100); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$GAME" 2>/dev/null && fail "the game did not end after $1"
-  wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $? after $1"; }
+  local status=0
+  wait "$GAME" || status=$?
+  [ "$status" = "${2:-0}" ] || { cat "$WORK/game.log" >&2; fail "the game ended with status $status after $1"; }
   # The X server drops the window of a client that has gone a moment later; the next start must
   # not find the old one.
   for _ in $(seq 50); do
@@ -128,16 +130,20 @@ player_box() {
     "${as_player[@]}" "$BIN" >"$WORK/game.log" 2>&1 &
   GAME=$!
   PIDS+=("$GAME")
+  wait_box "" || { cat "$WORK/game.log" >&2; fail "no box about the unreadable sol.dat"; }
+}
+# wait_box OLD: BOX, a box of the game's other than OLD (a box just answered may linger a moment).
+wait_box() {
   box=""
   for _ in $(seq 200); do
     for id in $(xdotool search --onlyvisible --name '^Tarvo Solitaire$' 2>/dev/null || true); do
+      [ "$id" = "$1" ] && continue
       read -r bw bh _ _ < <(geometry "$id")
       if [ "$bw $bh" != "600 400" ] && [ "$bw $bh" != "1024 768" ]; then box=$id; return 0; fi
     done
     sleep 0.1
   done
-  cat "$WORK/game.log" >&2
-  fail "no box about the unreadable sol.dat"
+  return 1
 }
 player_box
 shot unreadable-box
@@ -147,18 +153,27 @@ win=$(game_window) || fail "no game window after the box"
 wait_playing "$win" || fail "no playing window after the box"
 xdotool key --window "$win" Return
 sleep 4.5
+# The exit cannot save the statistics, says so, saves the game all the same and asks; Enter is Yes.
 exit_key
+wait_box "" || fail "no box at the exit about the unreadable sol.dat"
+shot unreadable-exit-box
+first=$box
+xdotool key Return
+wait_box "$first" || fail "no question at the exit with an unreadable sol.dat"
+xdotool key Return
 ended "exit with an unreadable sol.dat"
 chmod 600 "$PDATA/sol.dat"
 cmp -s "$PDATA/sol.dat" "$WORK/sol.dat.before" || fail "the unreadable sol.dat was written over"
 [ -e "$PDATA/sol.gam" ] || fail "the game in progress was not saved beside the unreadable sol.dat"
 
 # A logout while the box waits: nobody is there to answer it. The game ends at once, leaves the
-# unreadable file alone, and keeps the game in progress.
+# unreadable file alone, and keeps the game in progress; status 1, as the statistics were not saved.
 chmod 000 "$PDATA/sol.dat"
 player_box
 kill -TERM "$GAME"
-ended "a termination signal while the box was open"
+ended "a termination signal while the box was open" 1
+grep -q "^tarvo-solitaire: Cannot write .*sol.dat: it could not be read" "$WORK/game.log" ||
+  fail "the statistics not saved at the signal were not told on stderr: $(cat "$WORK/game.log")"
 chmod 600 "$PDATA/sol.dat"
 cmp -s "$PDATA/sol.dat" "$WORK/sol.dat.before" || fail "the unreadable sol.dat was written over at the signal"
 [ "$(stat -c %s "$PDATA/sol.gam")" = 1123 ] || fail "the game in progress was lost at a signal during the box"
