@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   - installs what is missing, builds and starts the game
 # make test  - builds and runs every test, then again under the sanitizers, and fuzzes the file readers
 # make fuzz  - fuzzes the readers of the stored files for FUZZ_SECONDS each

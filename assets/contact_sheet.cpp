@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lays every generated picture out on one sheet, each labelled, at 1:1, for reviewing the art:
 // contact_sheet ASSET_FOLDER OUTPUT.png
 #include <cairo.h>

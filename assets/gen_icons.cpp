@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application's icon for the desktop's icon theme into the folder given as its argument:
 // tarvo-solitaire.svg and NxN/tarvo-solitaire.png at the theme's usual sizes.
 #include <cairo-svg.h>

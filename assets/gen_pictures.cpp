@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every picture of the game into the folder given as its argument: the numbered picture
 // list as NNN.png and the window art under its controls' names. With --scale S it draws them at S
 // pixels per point (1 by default, the designed size).

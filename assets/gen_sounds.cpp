@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's fourteen clips as NAME.wav into the folder given as its argument.
 #include <cmath>
 #include <filesystem>

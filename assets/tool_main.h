@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common frame of the generators: the output folder, created when missing, and for the
 // generators that draw, an optional `--scale S` (the pixels per point to draw at, 1 by default);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art drawn at the desktop's scale, on one core: how long each group of pictures takes to
 // render from its vector source (what the loading worker would spend at run time), and how large
 // and how quick to decode the same pictures are as PNG files (what shipping them from the build

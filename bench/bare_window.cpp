@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor a window costs: a bare SDL2 program that opens a borderless window in the middle of the
 // screen (600 x 400, or the width and height given), fills it and waits to be ended. The start-up benchmark times it beside the
 // game. Like the game, it asks SDL for the plain window surface rather than a GL-backed one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One celebration step of the real game code (four aces moved, one repaint) on a won table at the
 // normal and an enlarged size, for each style. Prints medians and the 99th percentile; it never
 // passes or fails. The CPU use of the running game during a celebration: bench/celebration_cpu.sh.

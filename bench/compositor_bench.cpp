@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table compositor's repaint times: a full repaint of a dealt table and the dirty-rectangle
 // repaints of a drag step and a celebration step, at scale 1 and at scale 2 (every picture drawn
 // at twice the pixels, sizes in points as the game gives them). Prints medians; it never passes or

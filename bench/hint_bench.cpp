@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hint's decision on the positions of the search corpus: how long findHintMove takes to find and make
 // its move (animation off, no table picture, the clock virtual so its short waits take no time).
 // Figures only; nothing passes or fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move-availability search beside the plain reference: over a corpus of played-forward
 // positions, how many searches each completes within the game's limit, how long a verdict takes,
 // how fast states are stored, how much memory the store takes, and how much faster the fast search

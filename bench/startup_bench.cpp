@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start of the process to its first splash frame, for the real binary and for a bare SDL2 program
 // that opens a borderless window of the splash's pixel size (600 x 400 at scale 1) and fills it,
 // alternating the two on one private X server; and the CPU an idle game uses. Prints figures; never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's size changes on the whole game (SDL's headless driver, the virtual clock), with a game
 // dealt: one corner-grip step near 1920 x 1130 (the pointer's move handled, the controls laid out,
 // redrawTable, the table repainted and the window's frame composed and put out), and one change of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The release commands of the toolbar's buttons (the keyboard reaches the same ones).
 

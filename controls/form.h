@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window and its controls, named as the game's handlers know them.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typed characters: every toolbar command can also be given from the keyboard, and every move
 // (two keys: 1 to 7 a column, W the waste, F the foundations; D draws).

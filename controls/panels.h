@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings and the statistics panel share: the backdrop laid over the table while one of
 // them is open, which panel is open, the steps of opening one, and the panels' captions and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings panel (Panel2): the game's options as check pictures, the card-back chooser with its
 // preview, and Apply, which closes it. Variant, drawing mode, design and the No More Moves warning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics panel (Panel3): the score and time of the game in progress and the counters of
 // one game mode with its win ratio, chosen with four choice pictures; Reset Data clears the shown

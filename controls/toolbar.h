@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title bar and toolbar: picture buttons, the press latch, the press dispatcher, the info line,
 // dragging the window by the strip, and the web page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's two sizes (normal 1024 x 768 and enlarged) and the table's background colour.
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged Debian package, before it is packed: the layout Debian asks of a game.
 # The executable goes to games/ (/usr/games), where Debian keeps games' executables; a plain
 # install keeps bin/. From either folder the game finds its assets the same way, one folder up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tarvo_desktop_exec(PATH OUT): the menu entry's Exec value that starts the executable at PATH.
 # A path with characters the Exec key treats specially is quoted and escaped, first for the
 # command line and then for the key's string value.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the menu entry at install time, with the path of the executable actually installed
 # (cmake --install --prefix and packaging may choose another prefix than the configured one).
 include("${CMAKE_CURRENT_LIST_DIR}/desktop_exec.cmake")

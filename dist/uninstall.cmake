@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DPREFIX=<prefix> -P uninstall.cmake: removes what the install into that prefix wrote, as
 # its manifest lists it, then the folders that this left empty, never the prefix itself.
 if(NOT PREFIX)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records every file this install wrote, relative to the prefix, for `make uninstall`.
 if(NOT "$ENV{DESTDIR}" STREQUAL "")
   return()

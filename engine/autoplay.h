@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Auto-play: face-down column tops turn up and fitting cards go to the foundations by themselves.
 // The pieces serve on their own too: the sweep follows every right-button send and runs inside

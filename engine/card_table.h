@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole state of a game: the card table, the fifteen piles, the move record, the shared flags
 // and the options. Every part of the game reads and writes it directly; it is owned by the

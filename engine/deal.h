@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model side of starting a game: the shuffle and the deal into the stock and the seven columns.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game clock's model: elapsed whole seconds since clockStart, the pause while a panel is open,
 // the 2-point penalty on every shown multiple of 10 seconds, and the test of a clock set back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hint: not a pointer at a move but the move itself. Turn-ups first, else the foundation sweep,
 // else the first move of a fixed list of move kinds, searched over the live table. Every move it

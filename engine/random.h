@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one pseudo-random generator, seeded from the clock at start-up. The shuffle and the
 // win celebration draw from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of play and the actions that change the table: pressing a card, drawing, turning the
 // waste back, sending to a foundation, completing a drop, and the executors of recorded moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Score and game clock of the game in progress, per game mode, and the statistics counters.
 #include <cstdint>

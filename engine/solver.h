@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "No More Moves": the background search that decides whether the game is stuck, and the picture
 // `nmm` that says so. While the stock or the waste holds cards, the waste-card search (BMDThread2)

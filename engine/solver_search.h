@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The breadth-first search behind "No More Moves": from the search copy of the table, using only
 // moves among the seven columns and the four foundations, can the goal be reached? Levels are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the table shows and plays while the rules run. The rules change the model, then ask the
 // table to show each step (lay out, glide, flip, pause, sound) in the order the game plays them;

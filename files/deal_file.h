@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deal file "solr.dat": the last shuffled pack, so Game replay can deal it again.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte layouts of the stored files, apart from the game's state: each file is encoded from and
 // decoded into a plain record, so the readers can be tried on any bytes at all (tests, fuzzing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every room above knows of the program: its title and name, the data folder it keeps its
 // files in, the machine it runs on (learnt at start-up), and the boxes that speak under its title.

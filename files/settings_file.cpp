@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/settings_file.h"
 
 #include "engine/card_table.h"

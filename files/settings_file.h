@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file "sol.ini": read once at start-up, written whole when the options are committed
 // (the settings panel's Apply, the auto-play switch). Not written at exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics file "sol.dat": the four modes' counters, each record with its check word.
 

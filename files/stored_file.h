@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing one stored file of the data folder, by its bare name ("sol.ini"...).
 #include <cstddef>

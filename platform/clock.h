@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time for the game: the wall clock as a day count with millisecond resolution (what the game clock
 // and the search's limits read) and a monotonic millisecond clock (timers). Tests switch to a virtual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user-interface thread's event loop and its timers. The loop sleeps until the next event or
 // timer is due, so an idle game uses no CPU. Timers tick only from the loop (run, processEvents,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stored files: one crash-safe writer and one bounded reader for every file the game keeps.
 #include <cstddef>

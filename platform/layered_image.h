@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's compositor: a base picture and an ordered list of sprites drawn over it, first to last.
 // Changes are tracked as dirty rectangles; repaint() composes only those into frame() and hands them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal message boxes. While one is open a nested event loop runs, so timers keep ticking.
 // Tests answer them from a script instead of showing anything.

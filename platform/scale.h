@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen's scale: how many screen pixels one point (the game's own pixel) takes. The game speaks
 // points everywhere; the platform draws at the scale and turns pointer pixels into points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Only one copy runs at a time: a lock file in XDG_RUNTIME_DIR keyed by the application title, and a
 // local socket beside it on which a second copy asks the first to bring its window to the front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One player per clip, each on a mixer channel of its own so that different clips sound together.
 // play() starts the clip in the background and returns at once; starting a clip that is still playing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game asks of the system: folders, screen facts, input devices, the OS version, opening a
 // document or address with the desktop's handler. Each screen fact has a test seam.

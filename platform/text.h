@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Smoothed text for labels: a font found through fontconfig by family name ("Arial" maps to
 // Liberation Sans on Linux desktops), rendered anti-aliased onto a transparent bitmap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands work from worker threads to the user-interface thread. postToUi may be called from any
 // thread; the event loop runs the posted functions, in order, on the UI thread.

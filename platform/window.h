@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One borderless window holding a tree of controls: images, labels, panels and the layered table.
 // Pointer events go to the deepest visible control under the pointer (a later sibling lies on top).

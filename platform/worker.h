@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A worker thread with cooperative suspension: the body calls checkpoint() between steps; while the
 // worker is suspended checkpoint() waits, and after terminate() it returns false so the body ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: the options a Linux player expects (--help, --version) and the
 // game's scale for high-resolution screens. Pure: main.cpp prints and exits, nothing here touches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 50 ms game timer (Timer2): the info line's countdown and fade, the game clock and its guard,
 // and the win check with the win sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's pictures and clips, loaded on a worker thread while the splash shows, so that its
 // ticks and the opening tune come on time while the rest is decoded. A display frame after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game in progress at exit, "sol.gam": written only by the exit, read and deleted at the next start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one orderly way out: the Exit button (button 18), the X key and the window's close request.
 

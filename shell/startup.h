@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up: the checks of the environment, the data folder, every start value, and the opening splash.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cards that the program moves flip, slide and glide in small timed steps; every pause processes
 // events. With Card Animation off each animation is an immediate placement and a short pause, in the

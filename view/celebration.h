@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The win celebration: the four aces of the current design move over the table to music, in one of
 // three styles (0 drift, 1 circle, 2 pulse), until New game, a panel or exit stops them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deal animation: Timer4 deals one column a tick, then the deal's follow-ups start the game.
 #include <cstdint>

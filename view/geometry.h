@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's geometry in the normal window and the numbers of the pictures the code names. The
 // picture numbers are fixed: the stored settings hold card-back numbers.

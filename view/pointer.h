@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's pointer handlers: press, move (hover highlight and dragging) and release (drop), the
 // drag shadow and the hover highlight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fourteen clips, one player each; every play is subject to Sound FX at the moment of playing.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view's side of what the table shows and plays: the rules' steps drawn on the table image and
 // played on the sound players.

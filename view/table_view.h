@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's picture: the numbered picture list, where every pile lies, and the operations that place
 // card sprites after the model has changed. With no table image (model-only tests) they only keep

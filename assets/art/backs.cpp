@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen card backs: one white-bordered card each, with its own pattern and colour, so that
 // any two of them differ at a glance even as the small preview of the settings panel.
 #include <cmath>

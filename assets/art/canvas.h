@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers over cairo shared by every picture generator: an owned ARGB surface, colours, rounded
 // shapes, text set in the installed Liberation/DejaVu faces, blurs for shadows and glows, and a

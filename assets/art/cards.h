@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Card pictures, 122 x 164 points with rounded, anti-aliased corners and transparency outside
 // them: the faces of the three designs, the sixteen backs, the joker and the grey blank. Each is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the picture generator writes: the numbered picture list and the window art, by file name.
 #include <cstdio>

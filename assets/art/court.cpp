@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jacks, queens and kings: a double-ended portrait for Deck One and Deck Two and an emblem for
 // Deck Three. Figures are drawn in their own units: x from -35 to 35, y from -64 (top) to 0 (the
 // card's middle), then scaled into the box the design gives them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every picture of the game drawn at any scale, from its vector source: for the game to call at
 // run time and for the generators to write at build time. Nothing here keeps state between calls,

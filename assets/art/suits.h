@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four suit symbols as vector outlines, drawn the same way by every card design, the table's
 // placeholders and the window art.

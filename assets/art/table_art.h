@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's own pictures: the felt, the empty-pile placeholders, the hover glow, the drag shadow
 // and the shadow under the panels.

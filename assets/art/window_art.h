@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own pictures: splash, title bar, picture buttons, version icon, the "No More Moves"
 // picture, the panel background and its check and action pictures. Sizes are in points; each is

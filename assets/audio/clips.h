@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's fourteen clips, each built at its own format and exact length.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small synthesizer for the game's clips: stereo float buffers, a few instruments (FM bells and
 // electric piano, plucked strings, pads, brass, bass, drums), shaped noise for the card sounds,

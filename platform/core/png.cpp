@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files through libpng's simplified interface, straight to and from straight-alpha 0xAARRGGBB:
 // it takes every colour type, bit depth and transparency and writes our pixel order directly, with
 // no intermediate surface to convert. Files stored without compression are copied from their rows

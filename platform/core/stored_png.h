@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fast way in for PNG files written without compression or row filters, such as the splash,
 // which has to be on screen before anything else is ready.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion of SDL surfaces (any format) into straight-alpha 0xAARRGGBB bitmaps.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's frame: the areas invalidated since the last present, painted from the control tree
 // (filled with the background only where no large opaque control covers them) and handed to the
 // presenter, which puts them on screen.

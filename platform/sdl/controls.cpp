@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of a window: the tree they form (bounds, visibility, z-order, invalidating what they
 // cover) and how each kind paints itself (panels, pictures, labels, the layered table).
 #include "platform/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface thread's loop: SDL's event queue, the posted tasks of worker threads and our
 // own timers on plat::clock, so tests on the virtual clock run in virtual time. The loop sleeps in
 // SDL_WaitEventTimeout until an event comes or the next timer is due; postToUi and quit wake it by

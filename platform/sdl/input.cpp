@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's events turned into the controls' events, routed as desktop toolkits do it: the deepest
 // visible control under the pointer, pointer capture from a press until every button is up,
 // enter/leave as the pointer crosses controls, a hook that sees every press first. Pointer pixels

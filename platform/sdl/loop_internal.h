@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window, the event loop and the message boxes share; not for the game.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL2_ttf, SDL2_mixer and fontconfig, opened when first used rather than linked. Linked, their
 // twenty-odd libraries (sound codecs, a MIDI synthesiser, a text shaper and what they pull in) are
 // loaded and initialised before main: about 5 ms before the splash's first frame. The loading

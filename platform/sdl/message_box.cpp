@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes drawn with our own controls in a small window of their own, centred on the
 // screen. A nested loop runs while one is open, so the game's timers tick and its window repaints;
 // its pointer and keyboard input is dropped until the box is answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A signal handler may do almost nothing: it notes the signal and writes one byte into a pipe. A watcher thread reads the
 // pipe and pushes SDL_QUIT, which the event loop hands to the main window as its close request (and
 // which wakes the loop wherever it sleeps).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Label text: fontconfig finds the file, SDL2_ttf renders it anti-aliased.
 //
 // Size: FontSpec.pixelHeight is the character (em) height in pixels, what a Windows font height of

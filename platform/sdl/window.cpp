@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window itself: a borderless SDL window, its place and size, what the window manager does
 // with it (minimise, maximise, restore, the compositor's interactive move), its icon and pointer
 // shape, the screen scale its sizes and places are turned into pixels at, and starting SDL's video.

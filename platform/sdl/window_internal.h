@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window's pieces share, not for the game: the window's state and the helpers they all
 // use. window.cpp holds the window and the window manager's side, input.cpp turns SDL's events into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole game headless: SDL's dummy drivers, the virtual clock, scripted message boxes, a
 // temporary documents folder and a 1280 x 1024 screen at 96 DPI unless a test says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A double-click on the top card of a column or the waste sends it to its foundation, as the right
 // button does; single clicks, slow second clicks and drags stay what they were. Through the window's
 // real pointer path, whose injected presses are counted into double-clicks as real ones are.

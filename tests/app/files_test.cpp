@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored files in the whole game, and the way out: settings, statistics and the saved game read
 // at start-up, written by the commands, and the exit by its key, its button and termination signals.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed characters: info text, then the sound, then the release command of the button, through the
 // window's real character path.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings and statistics panels on the whole game: opening and its refusals, the backdrop,
 // the check pictures through the real pointer path, the card-back chooser, Apply, the statistics
 // values, Reset Data and Post Data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game played through the real input path: typed characters and pointer events injected into the
 // window, handled by the dispatcher, the table's handlers and the rules, in virtual time.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game at the desktop's scale: the same input given at screen pixels lands on the same points at
 // every scale, and at scale 1 every frame is what it was before the game knew of scales.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which event starts which clips, in order, through the game's real input path; and nothing at all
 // with Sound FX off.
 #include <algorithm>

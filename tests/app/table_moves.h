@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's moves made two ways from one laid-out table, for comparing them: hand-made tables,
 // what a move changes (piles, faces, sprites, score, undo record, sounds), and the pointer's clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table can never break: random play through the real input path (presses on cards and the
 // stock, drags to random places, right-clicks, double-clicks, moves typed on the keyboard, hints,
 // undos, the auto-play switch, new games and replays, animation on and off, input arriving while an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar and title bar: the press dispatcher, the buttons' looks and commands, the hints on
 // the info line, dragging the window by the strip, and the web page.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves typed on the keyboard, two keys each (where from, where to; D draws), through the window's
 // real character path. Each typed move is checked against the same move made with the pointer
 // through the real pointer path from the same table: the same piles, faces, sprites, score, undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score, clock and the win through the real window: a known deal replayed with "Y" and played to
 // the win with pointer clicks, the celebration that follows, and the clock guard ending the program.
 #include <array>

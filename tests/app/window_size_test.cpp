@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maximize, Restore, Minimize and the corner grip on the whole game, screen by screen.
 #include <algorithm>
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art drawn at any scale through the run-time calls: at scale 1 the very pixels the game has
 // always shown; at other scales the same pictures, larger, drawn from their vectors and not blown
 // up from the 1x pixels; safe to call from several threads at once.

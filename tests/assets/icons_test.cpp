@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's icon: one drawing at every size of the icon theme, as a scalable SVG of plain
 // paths, and the window's own icon the same picture.
 #include <gtest/gtest.h>

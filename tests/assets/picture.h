@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated pictures as the asset tests read them: decoded PNGs in straight alpha, and a measure of
 // how far two of them differ.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated pictures: every numbered picture and every piece of window art at its size, with
 // the transparency the table and the controls count on, and art that tells its kinds apart.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated clips: RIFF WAVE, 16-bit PCM at each clip's rate and channel count, its length,
 // never at full scale, not silent, and starting and ending without a click.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files read as the game's pictures hold them: 0xAARRGGBB with straight alpha, row after row,
 // exactly as stored (no premultiplying on the way), and a fingerprint of such pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the deal's tests: deal files made by hand, where every face lies, and a counted generator.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine on the model alone: no table image (the view's calls only keep coordinates), the
 // virtual clock, scripted message boxes, a temporary data folder, no background search, and every

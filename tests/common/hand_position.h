@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions laid out by hand for the engine's and the view's tests: the model part only.
 #include <vector>

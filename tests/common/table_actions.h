@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table's actions as the pointer handlers start them, for the engine's tests.
 #include <vector>

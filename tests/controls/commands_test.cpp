@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New game and Game replay: the whole sequence from the release of the button to the dealt table.
 #include "controls/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The auto-play switch: what it shows, when it runs a cascade and when it does nothing at all.
 #include "controls/commands.h"
 #include "controls/toolbar.h"

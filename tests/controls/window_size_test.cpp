@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's background for each screen, the three colour tables and the colour command.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary without a display: --help and --version answer and exit 0 without touching the
 # display or any library; a command line it does not understand gets one line on stderr and
 # status 2; with no display at all the game says so once and exits 1. The manual page names every

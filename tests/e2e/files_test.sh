@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: a game in progress survives the X key and SIGTERM (the next start shows
 # the same table and consumes the saved game), and stored files of random bytes still let it start.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing into a fresh prefix as a plain user: the menu entry, icons, manual page and metainfo
 # are where a desktop looks and pass their validators; the installed game starts from another folder and deals,
 # and again after the prefix was moved; uninstalling removes exactly what was installed.

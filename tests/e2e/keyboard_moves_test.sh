@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb, driven by keys alone: in a dealt game a column's top card goes onto
 # another column (its source typed on the keypad without Num Lock, its target on the top row) and
 # an ace goes to its foundation (the column's digit, then F); refused moves leave the table as it

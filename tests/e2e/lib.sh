@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers of the end-to-end tests: a private X server (1280x1024x24 unless asked) at 96 DPI, a temporary
 # HOME, and a few xdotool wrappers.
 set -euo pipefail

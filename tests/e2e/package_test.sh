@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: its control file names the runtime it needs, it holds the game (in /usr/games,
 # as Debian keeps games), its assets, its desktop files, its manual page, copyright file and
 # changelog under /usr and nothing else, and lintian finds no error or warning in it (when lintian

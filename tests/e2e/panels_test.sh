@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: S opens the settings panel; Deck Three and the next card back, then
 # Enter, show on the table; T opens the statistics panel and Enter closes it, leaving the table as
 # it was.

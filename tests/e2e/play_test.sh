@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: Enter deals; dragging a card the rules allow moves it; dragging one
 # they refuse settles it back exactly where it was.
 source "$(dirname "$0")/lib.sh"

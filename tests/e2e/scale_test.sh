@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary at the desktop's scale. On a 3840 x 2160 screen whose desktop asks for 200 %
 # (Xft.dpi 192): no question, the window is 2048 x 1536 pixels, a deal and a drag given in screen
 # pixels move a card, and a card's corner index is drawn at the screen's own pixels, its edges as

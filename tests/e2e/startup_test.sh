@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: the splash, then the playing window in its place; a second copy ends at
 # once and leaves the first running.
 source "$(dirname "$0")/lib.sh"

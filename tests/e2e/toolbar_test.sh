@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: hovering a toolbar button changes the info line; the New game button
 # deals; dragging the title bar moves the window; the web-page button starts the desktop's handler
 # with the shipped page's address; "I" shows the System Data box; "X" ends the game.

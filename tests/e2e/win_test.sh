@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: a known deal stored as the current deal and replayed with "Y", played
 # to the win with right clicks; the deal file goes, the aces dance (two moments 0.3 s apart differ
 # where they move and nowhere above them). With CPU_SECONDS=n it also prints the game's CPU use

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under a real window manager (openbox): the manager draws no frame around the
 # splash or the playing window, the window carries the game's icon and the window class its desktop
 # entry names, whatever the executable is called; a game in progress is photographed for the README.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's sizes on a 1920x1080 screen, the real binary: M maximises to the whole screen with the
 # columns spread and M again restores the normal window at its place; button 2 cycles the felt
 # through blue and brown back to green; the corner grip grows the window by the drag. First on a

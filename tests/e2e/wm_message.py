@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sends a window what a desktop sends it, without the program's asking:
   wm_message.py close WINDOW            the window manager's close request (WM_DELETE_WINDOW), as a
                                         desktop's close button does;

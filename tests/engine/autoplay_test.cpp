@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-play: turn-ups, the foundation sweep and its passes, the cascade, and the auto-play switch.
 #include "engine/autoplay.h"
 #include "tests/common/game_fixture.h"

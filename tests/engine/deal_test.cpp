@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shuffle and deal: the model side of starting a game.
 #include "tests/common/deal_helpers.h"
 #include "tests/common/game_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game timer on the virtual clock: seconds, the 10-second penalty, the pause, a clock set back
 // or forward, the info line's fade, the win check and the win sequence.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hint: turn-ups first, else the sweep, else the first move of the seven tries, each a real,
 // undoable move worth +10; err when nothing moves.
 #include "engine/hints.h"

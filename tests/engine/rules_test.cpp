@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move rules and the actions of a press, a drop, a draw and turning the waste back.
 #include "engine/rules.h"
 

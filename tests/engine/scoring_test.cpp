@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score module's own pieces: the game mode and the time text.
 #include "engine/rules.h"
 #include "tests/common/game_fixture.h"

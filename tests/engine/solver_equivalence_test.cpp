@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast search is the described search, only faster: on a corpus of played-forward positions
 // it gives the reference's verdict at the same level, and stores the reference's states up to the
 // order of the columns and of the foundations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory refused inside the search: every allocation the search makes may fail, and each failure
 // answers 0 (not stuck) like the memory bound. Nothing reaches std::terminate, the store holds
 // nothing afterwards, and the next search runs normally.

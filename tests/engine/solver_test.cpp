@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move-availability search: goal tests, levels and duplicates, limits, the cycle list and the
 // way verdicts reach the "No More Moves" picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's worker threads: pausing between moves and inside the store's long steps, the time
 // limit running on through a pause, New game waiting for a running search, and stopping at
 // shutdown. Also run under ThreadSanitizer.

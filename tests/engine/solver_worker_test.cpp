@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker thread wrapper the search runs on: start, running, cooperative suspension at the
 // body's checkpoints, terminate and join.
 #include <gtest/gtest.h>

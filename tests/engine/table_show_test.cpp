@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules alone, linked without the view: a recording table stands in for it and shows the order
 // in which each rule asks for its steps to be shown and played.
 #include <gtest/gtest.h>

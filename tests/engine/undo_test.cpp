@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo: the snapshot, the command's refusals, each kind of move put back, the score and the bonus.
 #include "engine/autoplay.h"
 #include "engine/undo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crash at any moment of a write leaves each stored file either as it was or as it was meant to
 // be: a child rewrites the three files in a loop and is killed at random moments.
 #include <gtest/gtest.h>

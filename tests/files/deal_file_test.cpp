@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deal file: what is stored, what is trusted when read back, and a write that fails.
 #include <sys/wait.h>
 #include <unistd.h>

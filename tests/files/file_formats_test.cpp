@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored files' byte layouts: what is written for known states, what comes back, and what each
 // reader makes of damaged bytes.
 #include "files/file_formats.h"

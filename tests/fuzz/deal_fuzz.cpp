@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "solr.dat": a pack is taken only when it is a whole pack as the shuffle leaves it.
 #include <cstdlib>
 

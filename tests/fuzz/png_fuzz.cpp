@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures: any bytes are either copied from stored rows or left to libpng, never a crash, and a
 // copied picture is what libpng makes of the same bytes whenever libpng reads them. Each input is
 // tried as it is and with its chunks' CRCs made right, so that changes get past the CRC checks to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sol.gam": a game is taken only when it is one whole, consistent game (checked here again on its
 // own terms), and a game taken is the file's bytes exactly.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sol.ini": any bytes give usable options, and what is read is written and read back the same.
 #include <cstdlib>
 

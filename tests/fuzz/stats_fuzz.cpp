@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "sol.dat": any bytes leave each record either at its start values or holding a record whose check
 // word matches, and those are written and read back the same.
 #include <cstdlib>

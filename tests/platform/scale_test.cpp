@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen scale: how start-up chooses it, pictures drawn at whole scales, and the window turning
 // points into screen pixels and pointer pixels into points.
 #include "platform/scale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures stored without compression are copied from their rows; everything else, and anything
 // damaged, is left to libpng. Either way a file gives what libpng makes of it.
 #include "platform/core/stored_png.h"

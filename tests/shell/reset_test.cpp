@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call gives every module its start values: a module left out of resetAllModules keeps what the
 // last game or test left in it.
 #include <functional>

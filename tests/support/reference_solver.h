@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The move-availability search written the plain way: 231-byte states in a list, every new position
 // compared with every stored state. Slow on purpose; tests and benchmarks hold the fast search

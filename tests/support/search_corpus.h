@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions for holding the fast search against the reference: random deals of Klondike and
 // Thoughtful in Draw One and Draw Three, played forward by a simple rules-following policy (in one

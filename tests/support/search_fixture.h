@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the search's tests: laying out the live table from short card texts, loading a
 // search copy into the live table, and waiting for the search workers the way the game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flips, glides and the settling of a dropped run: the steps painted, where cards end, the landing
 // sound and the pauses, measured on the virtual clock.
 #include <gtest/gtest.h>

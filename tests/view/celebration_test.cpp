@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The win celebration on a real 1024 x 698 table: the three styles step by step against their
 // formulas, the bounds of the drift, the circle's wrap, the pulse's sizes, starting and stopping.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deal on a real table: every card's sprite (the one at its layer) ends on the card's spot.
 #include <unistd.h>
 

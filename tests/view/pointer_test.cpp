@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's pointer handlers driven directly, as the press dispatcher and the table control call
 // them, on a hand-dealt position with real sprites.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's picture list, pile coordinates, sprite stacking and fans, on a real layered image.
 #include <gtest/gtest.h>
 

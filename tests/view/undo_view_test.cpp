@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo on a real table: the cards that come back show the right side and lie where their pile shows
 // them, and every sprite stays its card's.
 #include "engine/undo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table with real sprites for the view's tests: a TABLE_WIDTH x TABLE_HEIGHT layered image with the generated
 // pictures, built as at start-up, every module's state at its start value, the virtual clock on and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every way of presenting shares: the choice of the way for the window, and the frame turned
 // into the window's pixels.
 #include "platform/sdl/present/presenter.h"

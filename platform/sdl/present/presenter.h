@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the window and a way of putting its frame on screen. The window composes the
 // frame in points at the draw scale; a presenter takes the rectangles that changed and puts them

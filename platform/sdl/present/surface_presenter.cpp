@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting on SDL's window surface (see surface_presenter.h).
 #include "platform/sdl/present/surface_presenter.h"
 

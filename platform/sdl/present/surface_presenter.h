@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Presenting on SDL's window surface: the changed pixels are copied into the surface and only
 // their rectangles are updated. No GL: the first frame comes fastest this way. X11 and SDL's

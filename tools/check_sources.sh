@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a project include runs from a lower folder to a higher one. From the ground up:
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when a source file lacks the licence line, or when a project include runs from a lower
+# folder to a higher one. From the ground up:
 # platform/ and assets/, engine/, files/, view/, controls/, shell/, bench/. A folder may include
 # its own files and any folder below it; tests/ stand above everything and may include anything.
 set -euo pipefail
@@ -43,5 +45,14 @@ if grep -rln --include='*.h' --include='*.cpp' -E '#[[:space:]]*include[[:space:
   status=1
 fi
 
-[ $status -eq 0 ] && echo "includes: every one points down"
+# Every source file names its licence in its first lines.
+while IFS= read -r file; do
+  head -n 3 "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || {
+    echo "no licence line: $file"
+    status=1
+  }
+done < <(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' Makefile .ci/run 2>/dev/null ||
+         find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' \) -print)
+
+[ $status -eq 0 ] && echo "sources: every include points down, every file names its licence"
 exit $status
