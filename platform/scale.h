@@ -24,6 +24,7 @@ std::optional<double> parseScale(const std::string& text);
 // How the start-up chooses the scale, apart from where its inputs come from (tests give them).
 struct ScaleInputs {
     std::optional<double> override;   // --scale S, else TARVO_SCALE
+    std::optional<double> outputScale;  // Wayland: the output's own scale (Xft.dpi is XWayland's there)
     std::optional<int> xftDpi;        // Xft.dpi from the X resources
     const char* gdkScale = nullptr;   // GDK_SCALE
     const char* gdkDpiScale = nullptr;// GDK_DPI_SCALE
@@ -35,7 +36,7 @@ struct ScaleChoice {
     // area, or it is over 4): the start-up asks whether to go on at `scale`, the largest that fits.
     bool desktopNotHonoured = false;
 };
-// The wish: the override, else Xft.dpi / 96, else GDK_SCALE (times GDK_DPI_SCALE when set), else 1. Then
+// The wish: the override, else the Wayland output's scale, else Xft.dpi / 96, else GDK_SCALE (times GDK_DPI_SCALE when set), else 1. Then
 // rounded to a quarter in [1, 4] and lowered a quarter at a time until the 1024 x 768 window fits
 // the work area, never below 1.
 ScaleChoice chooseScale(const ScaleInputs& in);

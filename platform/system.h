@@ -24,8 +24,9 @@ std::string executableFolder();
 // Screen facts come from the desktop display mode (video is initialised here when needed).
 int screenWidth();  // 0 when unknown
 int screenHeight();
-// The part of the screen the desktop's panels leave to windows, in screen coordinates: the whole
-// overridden screen in tests, the whole screen when the system does not say.
+// The part of the screen the desktop's panels leave to windows, in points (the whole points inside
+// its pixels), as every size and place above the platform is: the whole overridden screen in tests,
+// the whole screen when the system does not say.
 struct WorkArea {
     int left = 0, top = 0, width = 0, height = 0;
 };
@@ -52,6 +53,8 @@ bool startProgram(const std::string& program, const std::string& argument);
 // Test seams; a value below 0 clears the override.
 void overrideScreen(int width, int height);
 bool screenOverridden();  // the window then maximises onto the overridden screen
+// The work area in screen pixels, as the system would give it (nullopt: the whole overridden screen).
+void overrideWorkArea(std::optional<WorkArea> pixels);
 void overrideColourDepth(int bits);
 void overrideLogicalDpi(int dpi);
 void overrideDocumentsFolder(std::optional<std::string> folder, bool clear = false);

@@ -47,6 +47,9 @@ ScaleChoice chooseScale(const ScaleInputs& in) {
     bool fromDesktop = false;
     if (in.override) {
         wish = *in.override;
+    } else if (in.outputScale && *in.outputScale > 0) {
+        wish = *in.outputScale;
+        fromDesktop = true;
     } else if (in.xftDpi && *in.xftDpi > 0) {
         wish = *in.xftDpi / 96.0;
         fromDesktop = true;

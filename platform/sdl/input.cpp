@@ -20,8 +20,8 @@
 namespace plat {
 
 using detail::fire;
-using detail::pixelOf;
-using detail::pointOf;
+using detail::pointerPixelOf;
+using detail::pointerPointOf;
 
 namespace {
 
@@ -210,13 +210,13 @@ void Window::Impl::handle(const SDL_Event& e) {
         return;
     }
     switch (e.type) {
-    case SDL_MOUSEMOTION: mouseMove(pointOf(e.motion.x, scale), pointOf(e.motion.y, scale)); break;
+    case SDL_MOUSEMOTION: mouseMove(pointerPointOf(e.motion.x, scale), pointerPointOf(e.motion.y, scale)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const MouseButton b = buttonOf(e.button.button);
         if (b == MouseButton::None) break;
         const int clicks = std::max(1, int(e.button.clicks));
-        const int x = pointOf(e.button.x, scale), y = pointOf(e.button.y, scale);
+        const int x = pointerPointOf(e.button.x, scale), y = pointerPointOf(e.button.y, scale);
         if (e.type == SDL_MOUSEBUTTONDOWN)
             mouseDown(b, x, y, clicks);
         else
@@ -303,8 +303,8 @@ bool Window::pointerFromSystem(int& x, int& y) const {
     // by other clients (or before the window moved) need not have refreshed.
     int px = 0, py = 0;
     if (!detail::queryPointer(impl_->sdl, px, py)) return false;
-    x = pointOf(px, impl_->scale);
-    y = pointOf(py, impl_->scale);
+    x = pointerPointOf(px, impl_->scale);
+    y = pointerPointOf(py, impl_->scale);
     return true;
 }
 
@@ -313,7 +313,7 @@ void Window::warpPointer(int x, int y) {
     if (x == d.pointerX && y == d.pointerY) return;  // moving to where it is reports no move anywhere
     d.pointerX = x;
     d.pointerY = y;
-    SDL_WarpMouseInWindow(d.sdl, pixelOf(x, d.scale), pixelOf(y, d.scale));
+    SDL_WarpMouseInWindow(d.sdl, pointerPixelOf(x, d.scale), pointerPixelOf(y, d.scale));
 }
 
 void Window::injectMouseMove(int x, int y) {

@@ -25,6 +25,15 @@ SDL_Window* mainSdlWindow();              // the main window's SDL window, or nu
 Window* modalWindow();
 void setModalWindow(Window* w);
 
+// system.cpp: the work area of a display in screen pixels: the tests' override, else the whole
+// overridden screen, else what the system says; false when it says nothing.
+bool workAreaPixels(int display, SDL_Rect& out);
+// system.cpp: screen pixels per unit of SDL's window coordinates: 1, or on Wayland the output's
+// scale (the largest, as SDL sizes a new window's buffer by it).
+double outputUnit();
+// present/presenter.cpp: SDL runs on Wayland.
+bool onWayland();
+
 // signals.cpp: a termination signal has come and its close request has not yet taken it.
 bool terminationSignalPending();
 

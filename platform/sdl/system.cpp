@@ -57,6 +57,7 @@ namespace {
 
 // Test seams. The game asks these from the UI thread only.
 int screenWidthOverride = -1, screenHeightOverride = -1;
+std::optional<WorkArea> workAreaOverride;  // in screen pixels
 int colourDepthOverride = -1;
 int logicalDpiOverride = -1;
 bool documentsOverridden = false;
@@ -114,8 +115,13 @@ bool videoStarted() {
 bool desktopMode(SDL_DisplayMode& mode) {
     // The screen facts may be asked before the window exists, so bring up video here when needed,
     // the same way the window does (its hints must be set before video starts).
-    if (!videoStarted()) return false;
-    return SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (!videoStarted() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    // Wayland gives the compositor's logical units; the screen's facts are in pixels.
+    if (const double unit = plat::detail::outputUnit(); unit != 1) {
+        mode.w = int(mode.w * unit);
+        mode.h = int(mode.h * unit);
+    }
+    return true;
 }
 
 // Runs fn with the X display: the main window's own connection when it has one (a second one costs
@@ -314,11 +320,11 @@ int screenHeight() {
 
 WorkArea workArea() {
     const WorkArea screen{0, 0, screenWidth(), screenHeight()};
-    if (screenOverridden() || !videoStarted()) return screen;
+    if (!workAreaOverride && !screenOverridden() && !videoStarted()) return screen;
     SDL_Window* w = plat::detail::mainSdlWindow();
-    const int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
     SDL_Rect r{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
+    if (!plat::detail::workAreaPixels(w ? SDL_GetWindowDisplayIndex(w) : 0, r)) return screen;
+    r = plat::detail::pointsOf(r, screenScale());
     return {r.x, r.y, r.w, r.h};
 }
 
@@ -376,6 +382,7 @@ void overrideScreen(int width, int height) {
     screenHeightOverride = height < 0 ? -1 : height;
 }
 bool screenOverridden() { return screenWidthOverride >= 0 && screenHeightOverride >= 0; }
+void overrideWorkArea(std::optional<WorkArea> pixels) { workAreaOverride = pixels; }
 void overrideColourDepth(int bits) { colourDepthOverride = bits < 0 ? -1 : bits; }
 void overrideLogicalDpi(int dpi) { logicalDpiOverride = dpi < 0 ? -1 : dpi; }
 void overrideDocumentsFolder(std::optional<std::string> folder, bool clear) {
@@ -398,16 +405,11 @@ ScaleChoice detectScale(std::optional<double> override) {
     in.xftDpi = sys::configuredDpi();
     in.gdkScale = std::getenv("GDK_SCALE");
     in.gdkDpiScale = std::getenv("GDK_DPI_SCALE");
-    if (sys::screenOverridden()) {
-        in.workWidth = sys::screenWidthOverride;
-        in.workHeight = sys::screenHeightOverride;
-    } else {
-        detail::ensureVideo();
-        SDL_Rect area{};
-        if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
-            in.workWidth = area.w;
-            in.workHeight = area.h;
-        }
+    if (!sys::screenOverridden()) detail::ensureVideo();
+    if (detail::onWayland()) in.outputScale = detail::outputUnit();
+    if (SDL_Rect area{}; detail::workAreaPixels(0, area)) {
+        in.workWidth = area.w;
+        in.workHeight = area.h;
     }
     const ScaleChoice c = chooseScale(in);
     detail::setDetectedScale(c);
@@ -417,6 +419,39 @@ ScaleChoice detectScale(std::optional<double> override) {
 }  // namespace plat
 
 namespace plat::detail {
+
+bool workAreaPixels(int display, SDL_Rect& out) {
+    if (const auto& o = sys::workAreaOverride) {
+        out = {o->left, o->top, o->width, o->height};
+        return true;
+    }
+    if (sys::screenOverridden()) {
+        out = {0, 0, sys::screenWidthOverride, sys::screenHeightOverride};
+        return true;
+    }
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &out) != 0 || out.w <= 0 || out.h <= 0) return false;
+    // Wayland gives the compositor's logical units.
+    if (const double unit = outputUnit(); unit != 1)
+        out = {int(out.x * unit), int(out.y * unit), int(out.w * unit), int(out.h * unit)};
+    return true;
+}
+
+double outputUnit() {
+    static double unit = 0;
+    if (unit > 0) return unit;
+    unit = 1;
+    if (!onWayland()) return unit;
+    // SDL tells a Wayland output's scale only through a window's buffer: a hidden one, never shown.
+    if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 64, 64,
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI)) {
+        int lw = 0, pw = 0;
+        SDL_GetWindowSize(probe, &lw, nullptr);
+        SDL_GetWindowSizeInPixels(probe, &pw, nullptr);
+        if (lw > 0 && pw > 0) unit = double(pw) / lw;
+        SDL_DestroyWindow(probe);
+    }
+    return unit;
+}
 
 namespace {
 XErrorHandler previousX11Handler = nullptr;

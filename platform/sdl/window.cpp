@@ -50,14 +50,18 @@ std::vector<Window*>& detail::windows() {
 using detail::windows;
 
 void Window::Impl::syncSize(bool fromSystem) {
-    int pw = 0, ph = 0;
+    int pw = 0, ph = 0;  // in the window's coordinates: screen pixels, or Wayland's logical units
     SDL_GetWindowSize(sdl, &pw, &ph);
-    if (pw == pixelW && ph == pixelH && !frame.empty()) return;
-    pixelW = pw;
-    pixelH = ph;
-    const int w = std::max(1, int(std::lround(pw / scale))), h = std::max(1, int(std::lround(ph / scale)));
+    int sw = pw, sh = ph;
+    SDL_GetWindowSizeInPixels(sdl, &sw, &sh);
+    if (sw == pixelW && sh == pixelH && !frame.empty()) return;
+    pixelW = sw;
+    pixelH = sh;
+    // The whole points the pixels hold: the inverse of setClientSize's rounding up, so a size set in
+    // points reads back as itself.
+    const int w = std::max(1, pointOf(pw, scale)), h = std::max(1, pointOf(ph, scale));
     frame.setSizeForOverwrite(w, h, frame.empty() ? drawScale() : frame.scale());  // painted whole at the next present
-    presenter->resized(frame, pw, ph);
+    presenter->resized(frame, sw, sh);
     dirty.clear();
     self->root().setBounds(0, 0, w, h);
     self->invalidate({0, 0, w, h});
@@ -74,9 +78,23 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     d.self = this;
     d.scale = screenScale();
     const auto placed = [&](int v) { return SDL_WINDOWPOS_ISCENTERED(v) || SDL_WINDOWPOS_ISUNDEFINED(v) ? v : pixelOf(v, d.scale); };
+    // On Wayland the buffer takes the output's own pixels, the window's coordinates are the
+    // compositor's logical units, and frames go through GL: made a GL window from the start, as SDL
+    // would otherwise make it anew (unmapped) for its renderer.
+    const Uint32 highDpi = detail::onWayland() ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
     d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
-                             std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                             std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | highDpi);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    if (highDpi) {
+        // A logical unit is `unit` screen pixels, so the window's coordinates per point are the
+        // screen scale over the unit (1 when the game draws at the output's own scale).
+        int lw = 0, pw = 0;
+        SDL_GetWindowSize(d.sdl, &lw, nullptr);
+        SDL_GetWindowSizeInPixels(d.sdl, &pw, nullptr);
+        const double unit = lw > 0 && pw > 0 ? double(pw) / lw : 1;
+        d.scale = screenScale() / unit;
+        SDL_SetWindowSize(d.sdl, std::max(1, pixelOf(width, d.scale)), std::max(1, pixelOf(height, d.scale)));
+    }
     d.id = SDL_GetWindowID(d.sdl);
     d.presenter = detail::makePresenter(d.sdl);
     root_->owner_ = this;
@@ -88,6 +106,7 @@ Window::~Window() {
     std::erase(windows(), this);
     if (modal == this) modal = nullptr;
     root_->owner_ = nullptr;
+    impl_->presenter.reset();  // a renderer goes before its window, which would take it along
     SDL_DestroyWindow(impl_->sdl);
 }
 
@@ -101,7 +120,7 @@ void Window::show() {
     // SDL learns the real place when the window's surface is made, and we move it back.
     const int x = left(), y = top();
     SDL_ShowWindow(impl_->sdl);
-    SDL_GetWindowSurface(impl_->sdl);
+    if (!detail::onWayland()) SDL_GetWindowSurface(impl_->sdl);
     if (left() != x || top() != y) setPosition(x, y);
     impl_->presenter->screenLost();
     present();
@@ -216,15 +235,11 @@ void Window::maximize() {
         SDL_SetWindowResizable(d.sdl, SDL_FALSE);
     }
     SDL_Rect area;
-    const int display = SDL_GetWindowDisplayIndex(d.sdl);
-    if (sys::screenOverridden())
-        area = {0, 0, sys::screenWidth(), sys::screenHeight()};  // in points already
-    else if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
-        return;
-    else
-        area = detail::pointsOf(area, d.scale);
-    if (!d.maximized) {
-        SDL_GetWindowPosition(d.sdl, &d.normal.x, &d.normal.y);
+    if (!detail::workAreaPixels(SDL_GetWindowDisplayIndex(d.sdl), area)) return;
+    area = detail::pointsOf(area, screenScale());  // screen pixels, as sys::workArea() turns them
+    if (!d.maximized) {  // in points, as restore() gives it back
+        d.normal.x = left();
+        d.normal.y = top();
         d.normal.w = clientWidth();
         d.normal.h = clientHeight();
     }
@@ -281,8 +296,9 @@ void Window::setMoveArea(std::function<bool(int x, int y)> moveArea) {
     if (canPlaceItself()) return;
     SDL_HitTest test = [](SDL_Window*, const SDL_Point* p, void* data) {
         const Impl& d = *static_cast<Impl*>(data);
-        return d.moveArea && d.moveArea(pointOf(p->x, d.scale), pointOf(p->y, d.scale)) ? SDL_HITTEST_DRAGGABLE
-                                                                                      : SDL_HITTEST_NORMAL;
+        return d.moveArea && d.moveArea(detail::pointerPointOf(p->x, d.scale), detail::pointerPointOf(p->y, d.scale))
+                   ? SDL_HITTEST_DRAGGABLE
+                   : SDL_HITTEST_NORMAL;
     };
     SDL_SetWindowHitTest(d.sdl, d.moveArea ? test : nullptr, &d);
 }
@@ -374,6 +390,11 @@ void ensureVideo() {
     // it from the environment; a value the user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+    // Where there is a Wayland compositor the game is its native client, sharp at the output's
+    // scale, and falls back to X11 only when the connection fails; a driver the player chose with
+    // SDL_VIDEODRIVER decides (the environment comes before a hint).
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    if (waylandDisplay && *waylandDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     HeldBackStderr libraryNoise;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
     // With no display to reach, SDL falls back to a driver that draws nowhere: the game would run

@@ -26,7 +26,8 @@ struct Window::Impl {
 
     // The frame (compose.cpp) and the scale (window.cpp).
     Bitmap frame;      // composed at the draw scale
-    double scale = 1;  // screen pixels per point
+    // The window's coordinates per point: the screen scale, over the logical unit's pixels on Wayland.
+    double scale = 1;
     int pixelW = 0, pixelH = 0;  // the client area in screen pixels
     std::vector<Rect> dirty;
     std::unique_ptr<detail::Presenter> presenter;
@@ -37,7 +38,7 @@ struct Window::Impl {
     bool maximized = false;         // maximize() filled the work area itself
     bool managerMaximized = false;  // the window manager maximised it on maximize()'s request
     int minimizeRequests = 0;
-    SDL_Rect normal{};  // geometry before maximize()
+    SDL_Rect normal{};  // geometry before maximize(), in points
     std::function<bool(int, int)> moveArea;
 
     // Input (input.cpp).
@@ -92,10 +93,15 @@ void fire(const F& handler, A&&... args) {
     copy(std::forward<A>(args)...);
 }
 
-// Screen pixels and points, at the screen scale s: a pixel belongs to the point it lies in; a point
-// starts at the first pixel inside it.
+// Screen pixels and points, at the screen scale s, for places and sizes: a pixel edge belongs to
+// the point it lies in; a point starts at the first pixel edge inside it.
 inline int pointOf(int pixel, double s) { return int(std::floor(pixel / s)); }
 inline int pixelOf(int point, double s) { return int(std::ceil(point * s - 1e-9)); }
+// The pointer: a pixel belongs to the point that covers its centre, so at a fractional scale a pixel
+// split between two points goes to the one that holds most of it; a point's own pixel is the one at
+// its middle. Both are the identity at scale 1.
+inline int pointerPointOf(int pixel, double s) { return int(std::floor((pixel + 0.5) / s)); }
+inline int pointerPixelOf(int point, double s) { return int(std::floor((point + 0.5) * s)); }
 
 }  // namespace detail
 

@@ -82,8 +82,9 @@ protected:
         startPlaying();
         autoplay = 0;
     }
-    // The first screen pixel of a window point, as the system would report it.
-    int px(int point) const { return int(std::ceil(point * s - 1e-9)); }
+    // The first screen pixel of a window point, as the system would report it: the first whose
+    // centre the point covers.
+    int px(int point) const { return int(std::ceil(point * s - 0.5)); }
     void moveTo(int x, int y) {
         TForm1->injectMouseMove(x, y);
         run(20);
@@ -176,6 +177,40 @@ TEST_P(AtScreenScale, TheGripCornerIsThePointsCorner) {
     EXPECT_EQ(tableImage->width(), 1124);
 }
 
+// The system gives the work area in screen pixels; the grip, working in points, stops the window at
+// its right and bottom edges, and the normal size stays where there is no room at all.
+TEST_P(AtScreenScale, GripKeepsTheWindowInsideTheWorkArea) {
+    // Panels 200 pixels wide on the left and 160 high at the bottom.
+    plat::sys::overrideWorkArea(plat::sys::WorkArea{200, 0, 3640, 2240});
+    struct ClearOverride {
+        ~ClearOverride() { plat::sys::overrideWorkArea(std::nullopt); }
+    } clear;
+    const int right = int(3840 / s), bottom = int(2240 / s);  // the work area's edges in points
+    const struct {
+        int left, top;
+        int cw, ch;
+    } cases[] = {
+        {right - 1200, bottom - 900, 1200, 900},
+        {right - 1000, bottom - 700, 1024, 768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.left << "," << c.top);
+        TForm1->setPosition(c.left, c.top);
+        moveTo(px(1000), px(760));
+        TForm1->injectMouseDown(plat::MouseButton::Left, px(1000), px(760));
+        run(20);
+        for (int step = 1; step <= 10; ++step) moveTo(px(1000 + 40 * step), px(760 + 40 * step));
+        EXPECT_EQ(TForm1->clientWidth(), c.cw);
+        EXPECT_EQ(TForm1->clientHeight(), c.ch);
+        EXPECT_EQ(TForm1->left(), c.left);
+        // Back to the normal size for the next case.
+        moveTo(px(0), px(300));
+        TForm1->injectMouseUp(plat::MouseButton::Left, px(0), px(300));
+        run(20);
+        ASSERT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+    }
+}
+
 // On a 3840 x 2400 screen Maximize fills it: 3840 / s points wide, capped at 1920 x 1200.
 TEST_P(AtScreenScale, MaximizeFillsTheScreenInPoints) {
     TForm1->injectChar('M');
@@ -187,4 +222,38 @@ TEST_P(AtScreenScale, MaximizeFillsTheScreenInPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtScreenScale, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
+
+// ---- Quarter scales, where most points' edges split a pixel ----
+
+namespace {
+class AtQuarterScale : public AtScreenScale {};
+}  // namespace
+
+// A pixel goes to the point that covers its centre: the edge pixels of each column's top card are
+// the card's, and the pixels just outside are the card beneath, a neighbour or the felt.
+TEST_P(AtQuarterScale, AFannedCardsEdgePixelsAreItsOwn) {
+    randomSeed(7);
+    TForm1->injectChar(13);
+    settle();
+    for (int p = COLUMN_1; p <= COLUMN_7; ++p) {
+        SCOPED_TRACE(testing::Message() << "column " << p);
+        const int layer = cardTable[topCard(p)].layer;
+        const plat::RectF r = tableImage->sprite(layer).rect;
+        ASSERT_EQ(r.top, std::floor(r.top));
+        const int left = int(r.left), right = int(r.right), top = int(r.top) + TOOLBAR_HEIGHT;
+        const int mid = px(left + 61), low = px(top + 20);
+        const std::tuple<int, int, bool> pixels[] = {
+            {mid, px(top), true},        {mid, px(top) - 1, false},  {px(left), low, true},
+            {px(left) - 1, low, false},  {px(right) - 1, low, true}, {px(right), low, false},
+        };
+        for (auto [x, y, inside] : pixels) {
+            moveTo(px(500), px(740));  // the felt below every column first
+            moveTo(x, y);
+            EXPECT_EQ(hoverLayer == layer, inside) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtQuarterScale, ::testing::Values(1.25, 1.75),
                          [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -370,6 +371,69 @@ TEST_P(WindowAtScale, APanelFillsItsPointsOnTheFrame) {
             const bool inside = x >= 10 * d && x < 30 * d && y >= 5 * d && y < 15 * d;
             ASSERT_EQ(f.pixel(x, y), inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
         }
+}
+
+// A size set in points reads back as itself at every scale, odd sizes at fractional scales too, and
+// a size the window system gives in pixels is the whole points inside it.
+TEST(WindowSizeAtScale, ReadsBackAsItWasSet) {
+    for (double s : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        AtScale at(s);
+        Window win("Tarvo Solitaire");
+        for (const auto& [w, h] : {std::pair{1025, 769}, {1023, 767}, {201, 121}, {1024, 768}}) {
+            SCOPED_TRACE(testing::Message() << "scale " << s << ", " << w << " x " << h);
+            win.setClientSize(w, h);
+            EXPECT_EQ(win.clientWidth(), w);
+            EXPECT_EQ(win.clientHeight(), h);
+            win.injectSystemResize(int(std::ceil(w * s)) + 1, int(std::ceil(h * s)));
+            processEvents();
+            EXPECT_EQ(win.clientWidth(), int((std::ceil(w * s) + 1) / s));
+            EXPECT_EQ(win.clientHeight(), h);
+        }
+    }
+}
+
+// Maximize fills the dummy display's 1024 x 768 pixels; Restore puts the window back where it stood,
+// at the size it had, all in points.
+TEST(WindowSizeAtScale, RestoreGivesBackThePlaceAndSizeBeforeMaximize) {
+    for (double s : {1.0, 1.25, 1.75, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << s);
+        AtScale at(s);
+        Window win("Tarvo Solitaire");
+        win.setClientSize(301, 201);
+        win.setPosition(41, 51);
+        win.maximize();
+        EXPECT_EQ(win.left(), 0);
+        EXPECT_EQ(win.clientWidth(), int(1024 / s));
+        EXPECT_EQ(win.clientHeight(), int(768 / s));
+        win.restore();
+        EXPECT_EQ(win.left(), 41);
+        EXPECT_EQ(win.top(), 51);
+        EXPECT_EQ(win.clientWidth(), 301);
+        EXPECT_EQ(win.clientHeight(), 201);
+    }
+}
+
+// At quarter scales a point's edge may split a pixel: the pixel goes to the point that covers its
+// centre.
+TEST(PointerAtScale, APixelIsThePointThatCoversItsCentre) {
+    struct Case {
+        double s;
+        int pixel, point;
+    } cases[] = {
+        {1.25, 0, 0}, {1.25, 1, 1}, {1.25, 2, 2}, {1.25, 3, 2}, {1.25, 4, 3}, {1.25, 124, 99}, {1.25, 125, 100},
+        {1.75, 1, 0}, {1.75, 2, 1}, {1.75, 3, 2}, {1.75, 4, 2}, {1.75, 5, 3}, {1.75, 6, 3}, {1.75, 7, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.s << ", pixel " << c.pixel);
+        AtScale at(c.s);
+        Window win("Tarvo Solitaire");
+        win.setClientSize(200, 120);
+        win.show();
+        win.injectMouseMove(c.pixel, c.pixel);
+        processEvents();
+        EXPECT_EQ(win.pointerX(), c.point);
+        EXPECT_EQ(win.pointerY(), c.point);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowAtScale, ::testing::Values(1.0, 1.25, 1.5, 2.0));

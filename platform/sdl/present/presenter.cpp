@@ -3,11 +3,23 @@
 // into the window's pixels.
 #include "platform/sdl/present/presenter.h"
 
+#include <cstring>
+
+#include "platform/sdl/loop_internal.h"
 #include "platform/sdl/present/surface_presenter.h"
+#include "platform/sdl/present/texture_presenter.h"
 
 namespace plat::detail {
 
-std::unique_ptr<Presenter> makePresenter(SDL_Window* window) { return std::make_unique<SurfacePresenter>(window); }
+bool onWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window) {
+    if (onWayland()) return std::make_unique<TexturePresenter>(window);
+    return std::make_unique<SurfacePresenter>(window);
+}
 
 void PixelFrame::resize(const Bitmap& frame, int pixelW, int pixelH) {
     pixelW_ = pixelW;
