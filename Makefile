@@ -117,12 +117,13 @@ package: build
 	cd build && cpack --config CPackConfig.cmake
 
 # The README's pictures, taken by the end-to-end runs: a game in progress under a window manager,
-# and the settings panel open over a game.
+# the settings panel open over a game, and a game at 200 % on X11 and on Wayland.
 screenshots: build
-	cd build && ctest -R 'e2e_(window_manager|panels|scale)' --output-on-failure
+	cd build && ctest -R 'e2e_(window_manager|panels|scale|wayland)' --output-on-failure
 	cp build/e2e/readme-game.png docs/screenshots/game.png
 	cp build/e2e/readme-settings.png docs/screenshots/settings.png
 	cp build/e2e/readme-game-2x.png docs/screenshots/game-2x.png
+	cp build/e2e/wayland-game-2x.png docs/screenshots/game-wayland-2x.png
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

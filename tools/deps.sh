@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils x11-xserver-utils sox xdg-utils python3
   desktop-file-utils appstream librsvg2-bin openbox dpkg-dev lintian man-db
+  weston libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

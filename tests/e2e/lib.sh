@@ -75,10 +75,11 @@ game_window() {
   return 1
 }
 
-# Waits (up to 20 s, for a loaded machine) until the splash has given way to the playing window.
+# wait_playing WIN [W H]: waits (up to 20 s, for a loaded machine) until the splash has given way
+# to the playing window, W x H pixels (1024 x 768 unless given).
 wait_playing() {
   for _ in $(seq 200); do
-    [ "$(geometry "$1" | cut -d' ' -f1-2)" = "1024 768" ] && return 0
+    [ "$(geometry "$1" | cut -d' ' -f1-2)" = "${2:-1024} ${3:-768}" ] && return 0
     sleep 0.1
   done
   return 1
@@ -96,6 +97,17 @@ geometry() {
 }
 
 shot() { import -window root "$OUT/$1.png"; }
+
+# drag_pointer X0 Y0 X1 Y1: the left button pressed at (X0, Y0), carried there to (X1, Y1) in ten
+# steps, and let go.
+drag_pointer() {
+  xdotool mousemove "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $(( $1 + ($3 - $1) * i / 10 )) $(( $2 + ($4 - $2) * i / 10 )); sleep 0.05
+  done
+  xdotool mouseup 1
+}
 
 # Screen pixels of a rectangle "x y w h" as a checksum, to compare two moments.
 region_sum() {

@@ -14,10 +14,7 @@ echo "Xft.dpi: 192" | xrdb -merge
 launch_game
 read -r w h _ _ < <(geometry "$win")
 [ "$w $h" = "1200 800" ] || fail "the first window is $w x $h, not the 1200 x 800 splash (a question?)"
-for _ in $(seq 200); do
-  [ "$(geometry "$win" | cut -d' ' -f1-2)" = "2048 1536" ] && break
-  sleep 0.1
-done
+wait_playing "$win" 2048 1536 || true
 read -r w h WX WY < <(geometry "$win")
 [ "$w $h" = "2048 1536" ] || fail "the playing window is $w x $h, not 2048 x 1536"
 DEAL="$HOME/Documents/Quennel/Solitaire/solr.dat"
@@ -44,12 +41,7 @@ import -window root png:- | convert - -crop "$(( S * 21 ))x$(( S * 36 ))+$(( CX 
 
 before=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
 x0=$(colx "$s") x1=$(colx "$t") y1=$(( TOPY + S * 46 ))
-xdotool mousemove "$x0" "$TOPY"; sleep 0.2
-xdotool mousedown 1; sleep 0.1
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove $(( x0 + (x1 - x0) * i / 10 )) $(( TOPY + (y1 - TOPY) * i / 10 )); sleep 0.03
-done
-xdotool mouseup 1; sleep 0.8
+drag_pointer "$x0" "$TOPY" "$x1" "$y1"; sleep 0.8
 xdotool mousemove "$REST_X" "$REST_Y"; sleep 0.5
 wait_table_still || fail "the table never came to rest after the drag"
 shot scale2-dragged
