@@ -224,6 +224,37 @@ TEST_P(AtScreenScale, MaximizeFillsTheScreenInPoints) {
 INSTANTIATE_TEST_SUITE_P(Scales, AtScreenScale, ::testing::Values(1.0, 1.5, 2.0),
                          [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
 
+// ---- Above 3, on a screen large enough for it ----
+
+namespace {
+class AtHighScale : public AppTest, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        scaleOverride = GetParam();
+        plat::sys::overrideScreen(4400, 3400);
+        startPlaying();
+    }
+};
+}  // namespace
+
+// The pictures are drawn for the scale the frame is composed at, never the 3x set enlarged: every
+// card face, back and placeholder, the felt and the toolbar's art.
+TEST_P(AtHighScale, EveryPictureIsDrawnForTheScale) {
+    EXPECT_DOUBLE_EQ(plat::screenScale(), GetParam());
+    ASSERT_EQ(plat::drawScale(), 4);
+    EXPECT_EQ(TForm1->frame().pixelWidth(), WINDOW_WIDTH * 4);
+    for (int f = 1; f <= 52; ++f) {
+        SCOPED_TRACE("face " + std::to_string(f));
+        EXPECT_EQ(pictureList(facePicture(f)).scale(), 4);
+    }
+    EXPECT_EQ(pictureList(0).scale(), 4) << "the felt";
+    EXPECT_EQ(backgroundBitmap.scale(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtHighScale, ::testing::Values(3.5, 4.0),
+                         [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
+
 // ---- Quarter scales, where most points' edges split a pixel ----
 
 namespace {
