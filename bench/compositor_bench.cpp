@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/felt.h"
 #include "platform/layered_image.h"
 #include "platform/scale.h"
 
@@ -46,17 +47,6 @@ Bitmap shadowPicture(int h) {
         for (int x = 0; x < b.pixelWidth(); ++x) {
             const int d = std::max(x / s - (cardW - 1), y / s - (h - 11));
             if (d > 0) b.setPixel(x, y, argb(uint8_t(100 - d * 9), 0, 0, 0));
-        }
-    return b;
-}
-
-Bitmap feltPicture(int w, int h) {
-    Bitmap b(w, h);
-    uint32_t seed = 12345;
-    for (int y = 0; y < b.pixelHeight(); ++y)
-        for (int x = 0; x < b.pixelWidth(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            b.setPixel(x, y, argb(255, uint8_t(40 + (seed >> 29)), uint8_t(84 + (seed >> 28)), 49));
         }
     return b;
 }

@@ -285,10 +285,7 @@ void Window::setCursor(Cursor c) {
 
 Cursor Window::cursor() const { return impl_->cursor; }
 
-bool Window::canPlaceItself() const {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return !driver || std::string_view(driver) != "wayland";
-}
+bool Window::canPlaceItself() const { return !detail::onWayland(); }
 
 void Window::setMoveArea(std::function<bool(int x, int y)> moveArea) {
     Impl& d = *impl_;
