@@ -31,7 +31,7 @@ bool workAreaPixels(int display, SDL_Rect& out);
 // system.cpp: screen pixels per unit of SDL's window coordinates: 1, or on Wayland the output's
 // scale (the largest, as SDL sizes a new window's buffer by it).
 double outputUnit();
-// present/presenter.cpp: SDL runs on Wayland.
+// window.cpp: SDL runs on Wayland (ensureVideo chose it).
 bool onWayland();
 
 // signals.cpp: a termination signal has come and its close request has not yet taken it.

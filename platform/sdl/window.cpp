@@ -76,7 +76,9 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     detail::ensureVideo();
     Impl& d = *impl_;
     d.self = this;
-    d.scale = screenScale();
+    // On Wayland a logical unit is `outputUnit()` screen pixels, so the window's coordinates per
+    // point are the screen scale over the unit (1 when the game draws at the output's own scale).
+    d.scale = screenScale() / detail::outputUnit();
     const auto placed = [&](int v) { return SDL_WINDOWPOS_ISCENTERED(v) || SDL_WINDOWPOS_ISUNDEFINED(v) ? v : pixelOf(v, d.scale); };
     // On Wayland the buffer takes the output's own pixels, the window's coordinates are the
     // compositor's logical units, and frames go through GL: made a GL window from the start, as SDL
@@ -85,16 +87,6 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
                              std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | highDpi);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
-    if (highDpi) {
-        // A logical unit is `unit` screen pixels, so the window's coordinates per point are the
-        // screen scale over the unit (1 when the game draws at the output's own scale).
-        int lw = 0, pw = 0;
-        SDL_GetWindowSize(d.sdl, &lw, nullptr);
-        SDL_GetWindowSizeInPixels(d.sdl, &pw, nullptr);
-        const double unit = lw > 0 && pw > 0 ? double(pw) / lw : 1;
-        d.scale = screenScale() / unit;
-        SDL_SetWindowSize(d.sdl, std::max(1, pixelOf(width, d.scale)), std::max(1, pixelOf(height, d.scale)));
-    }
     d.id = SDL_GetWindowID(d.sdl);
     d.presenter = detail::makePresenter(d.sdl);
     root_->owner_ = this;
@@ -174,8 +166,7 @@ bool managerMaximizes(SDL_Window* w) {
     if (sys::screenOverridden()) return false;  // tests: the screen is not the driver's
     const int x11 = detail::x11ManagerMaximizes(w);
     if (x11 >= 0) return x11 == 1;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::string_view(driver) == "wayland";
+    return detail::onWayland();
 }
 
 // Whether the manager shows the window maximised: its own record on X11, else SDL's.
@@ -363,6 +354,11 @@ SDL_Rect pointsOf(const SDL_Rect& pixels, double s) {
     const int x0 = int(std::ceil(pixels.x / s - 1e-9)), y0 = int(std::ceil(pixels.y / s - 1e-9));
     const int x1 = pointOf(pixels.x + pixels.w, s), y1 = pointOf(pixels.y + pixels.h, s);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool onWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "wayland";
 }
 
 void ensureVideo() {

@@ -3,18 +3,11 @@
 // into the window's pixels.
 #include "platform/sdl/present/presenter.h"
 
-#include <cstring>
-
 #include "platform/sdl/loop_internal.h"
 #include "platform/sdl/present/surface_presenter.h"
 #include "platform/sdl/present/texture_presenter.h"
 
 namespace plat::detail {
-
-bool onWayland() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "wayland") == 0;
-}
 
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window) {
     if (onWayland()) return std::make_unique<TexturePresenter>(window);
