@@ -101,18 +101,24 @@ felt_still() {
 # past the output's bottom. The title bar drags it to the top left (the compositor moves it: SDL's
 # hit test), where the whole window shows: WX WY, and the felt's box.
 drag_to_corner() {
-  sleep 1
-  look
-  corner
-  local from_x=$(( WX + S * 620 )) from_y=$(( WY + S * 12 ))
-  local to_x=$(( S * 20 + S * 620 )) to_y=$(( S * 20 + S * 12 ))
-  drag_pointer "$from_x" "$from_y" "$to_x" "$to_y"; sleep 0.5
-  rest
-  sleep 1
-  look
-  corner
-  [ $(( WX - S * 20 )) -ge -4 ] && [ $(( WX - S * 20 )) -le 4 ] && [ $(( WY - S * 20 )) -ge -4 ] && [ $(( WY - S * 20 )) -le 4 ] ||
-    { cp "$WORK/now.png" "$OUT/wayland-drag-screen.png"; fail "the title-bar drag to (40, 40) left the window at ($WX, $WY)"; }
+  # Up to three tries: under a heavy load the first press may come while the game still holds the
+  # table (its opening ends), when the title bar starts no drag, as for a player.
+  for _ in 1 2 3; do
+    sleep 1
+    look
+    corner
+    local from_x=$(( WX + S * 620 )) from_y=$(( WY + S * 12 ))
+    local to_x=$(( S * 20 + S * 620 )) to_y=$(( S * 20 + S * 12 ))
+    drag_pointer "$from_x" "$from_y" "$to_x" "$to_y"; sleep 0.5
+    rest
+    sleep 1
+    look
+    corner
+    [ $(( WX - S * 20 )) -ge -4 ] && [ $(( WX - S * 20 )) -le 4 ] && [ $(( WY - S * 20 )) -ge -4 ] &&
+      [ $(( WY - S * 20 )) -le 4 ] && return 0
+  done
+  cp "$WORK/now.png" "$OUT/wayland-drag-screen.png"
+  fail "the title-bar drag to (40, 40) left the window at ($WX, $WY)"
 }
 
 wayland_game
