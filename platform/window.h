@@ -232,6 +232,10 @@ public:
     // The client area changed size by the system's doing (a window manager maximising, restoring
     // or resizing the window), not by setClientSize; clientWidth/Height give the new size.
     std::function<void()> onResized;
+    // The screen's scale changed under the window (it went to an output of another scale, or the
+    // desktop's scale changed): the window keeps its size in points and composes at the new scale;
+    // pictures drawn for the old one are resampled until the game hands in new ones.
+    std::function<void()> onScaleChanged;
 
     // The composed client area (what is on screen after the last present), in points at the draw
     // scale.
@@ -253,6 +257,9 @@ public:
     // As a window manager resizing the window to w x h screen pixels: the size changes now, the
     // window hears of it as an event (where the driver lets a program resize its window).
     void injectSystemResize(int w, int h);
+    // As the desktop changing its scale to s while the game runs (on Wayland the compositor alone
+    // tells an output's scale, and the window hears of it from its buffer's size).
+    void injectScaleChange(double s);
 
     struct Impl;
     Impl& impl() { return *impl_; }

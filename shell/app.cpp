@@ -35,6 +35,7 @@ void wireHandlers() {
     TForm1->onCloseRequest = WMclose;
     TForm1->onPointerLost = tablePointerLost;
     TForm1->onResized = followWindowSize;
+    TForm1->onScaleChanged = [] { loading::redrawForScale(plat::assetFolder()); };
 
     auto shiftOf = [](const plat::MouseEvent& e) {
         return ShiftState{e.shift, e.ctrl, e.alt, e.leftDown, e.rightDown, e.middleDown};

@@ -7,6 +7,7 @@
 #include "controls/form.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 #include "platform/ui_queue.h"
 #include "platform/worker.h"
@@ -27,6 +28,9 @@ constexpr int FIRST_FRAME_MS = 16;
 // UI thread only: a part posted by an earlier start (or after stop) finds another generation.
 int generation = 0;
 bool pending = false;
+bool redrawPending = false;   // a redraw for a new scale runs
+bool redrawAfterStart = false;  // the scale changed during the start's load
+std::string assets;           // the folder the last start loaded from
 bool holdNext = false;
 std::function<void()> whenDone;
 std::function<void(const std::string&)> whenFailed;
@@ -51,6 +55,10 @@ void finish() {
     pending = false;
     showLoadedPictures();
     if (auto done = whenDone) done();
+    if (redrawAfterStart) {
+        redrawAfterStart = false;
+        redrawForScale(assets);
+    }
 }
 
 void fail(const std::string& text) {
@@ -64,6 +72,39 @@ std::vector<int> pictureNumbers() {
     for (int n = 0; n < PICTURE_COUNT; ++n)
         if (!isEmptyPicture(n)) numbers.push_back(n);
     return numbers;
+}
+
+// Decodes the table's pictures part by part, each handed over as it is ready, then the window's
+// art, which is handed over with `last`.
+void decodePicturesAndArt(plat::Worker& w, const std::string& assets, int gen, std::function<void()> last) {
+    const std::vector<int> numbers = pictureNumbers();
+    for (size_t i = 0; i < numbers.size(); i += PICTURES_PER_PART) {
+        if (!w.checkpoint()) return;
+        const std::vector<int> part(numbers.begin() + long(i),
+                                    numbers.begin() + long(std::min(numbers.size(), i + PICTURES_PER_PART)));
+        auto decoded = shared(decodePictures(assets, part));
+        post(gen, [decoded] { installPictures(std::move(*decoded)); });
+    }
+    if (!w.checkpoint()) return;
+    auto art = shared(form::decodeWindowArt(assets));
+    post(gen, [art, last = std::move(last)] {
+        form::installWindowArt(std::move(*art));
+        last();
+    });
+}
+
+// The pictures again at the new draw scale. The sprites keep their own copies, so the pictures
+// installed part by part show nowhere until the last part is in and the table is shown anew.
+void redraw(plat::Worker& w, const std::string& assets, int gen) {
+    try {
+        decodePicturesAndArt(w, assets, gen, [] {
+            showLoadedPictures();
+            redrawPending = false;
+        });
+    } catch (const plat::Error&) {
+        // A picture that loaded at the start and fails now: the old ones, resampled, stay.
+        post(gen, [] { redrawPending = false; });
+    }
 }
 
 void work(plat::Worker& w, const std::string& assets, int gen) {
@@ -86,20 +127,7 @@ void work(plat::Worker& w, const std::string& assets, int gen) {
         for (bool bold : {false, true})
             if (plat::findFontFile("Arial", bold).empty())
                 throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
-        const std::vector<int> numbers = pictureNumbers();
-        for (size_t i = 0; i < numbers.size(); i += PICTURES_PER_PART) {
-            if (!w.checkpoint()) return;
-            const std::vector<int> part(numbers.begin() + long(i),
-                                        numbers.begin() + long(std::min(numbers.size(), i + PICTURES_PER_PART)));
-            auto decoded = shared(decodePictures(assets, part));
-            post(gen, [decoded] { installPictures(std::move(*decoded)); });
-        }
-        if (!w.checkpoint()) return;
-        auto art = shared(form::decodeWindowArt(assets));
-        post(gen, [art] {
-            form::installWindowArt(std::move(*art));
-            finish();
-        });
+        decodePicturesAndArt(w, assets, gen, finish);
     } catch (const plat::Error& e) {
         post(gen, [text = std::string(e.what())] { fail(text); });
     }
@@ -112,6 +140,7 @@ void start(const std::string& assetFolder, std::function<void()> done,
     stop();
     const int gen = ++generation;
     pending = true;
+    assets = assetFolder;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
     // One display frame later: until then the display server (and a compositor) have both cores
@@ -127,10 +156,27 @@ void start(const std::string& assetFolder, std::function<void()> done,
 
 bool done() { return !pending; }
 
+void redrawForScale(const std::string& assetFolder) {
+    if (pending) {
+        redrawAfterStart = true;
+        return;
+    }
+    if (pictureList(FIRST_BACKS).scale() == plat::drawScale() && !redrawPending) return;
+    worker.terminate();
+    worker.join();
+    const int gen = ++generation;
+    redrawPending = true;
+    worker.setTimeless(true);
+    worker.start([assetFolder, gen](plat::Worker& w) { redraw(w, assetFolder, gen); });
+}
+
+bool redrawing() { return redrawPending; }
+
 void stop() {
     startTimer.setEnabled(false);
     ++generation;
     pending = false;
+    redrawPending = redrawAfterStart = false;
     worker.terminate();
     worker.join();
     for (auto& clip : loadedClips) clip.reset();

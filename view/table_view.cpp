@@ -8,6 +8,7 @@
 
 #include "engine/card_table.h"
 #include "platform/error.h"
+#include "platform/scale.h"
 #include "platform/system.h"
 #include "view/table_show.h"
 
@@ -208,6 +209,8 @@ namespace {
 void paintTableBase() {
     if (tableImage->width() <= 0 || tableImage->height() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     const int w = tableImage->width(), h = tableImage->height();
+    // The screen's scale changed: the table is composed at the new one from here on.
+    if (tableImage->base().scale() != plat::drawScale()) tableImage->setBase(plat::Bitmap(w, h, 0xFF000000u));
     RepaintHold hold;
     // Painted in place: a grip step repaints the whole table, and a fresh picture each time costs
     // as much again.

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/scale.h"
 #include "platform/sdl/window_internal.h"
 #include "platform/text.h"
 
@@ -80,7 +81,7 @@ void ImageControl::setPicture(Bitmap picture) {
     picture_ = std::move(picture);
     // One AND over every pixel rather than a test of each: it runs on vector lanes, and the splash
     // is checked before the first frame.
-    const uint32_t* px = picture_.data();
+    const uint32_t* px = std::as_const(picture_).data();  // a read: a shared picture stays shared
     const uint32_t all = std::reduce(px, px + size_t(picture_.pixelWidth()) * size_t(picture_.pixelHeight()), ~0u,
                                      std::bit_and<uint32_t>());
     opaque_ = !picture_.empty() && alphaOf(all) == 255;
@@ -147,7 +148,8 @@ void Label::setAlign(Align a) {
 }
 
 void Label::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
-    if (stale_) {
+    // Drawn anew for a new screen scale too: the font engine draws at the screen's own pixels.
+    if (stale_ || (!rendered_.empty() && rendered_.scale() != drawScale())) {
         rendered_ = text_.empty() ? Bitmap() : renderText(font_, text_, colour_);
         stale_ = false;
     }

@@ -31,6 +31,11 @@ bool workAreaPixels(int display, SDL_Rect& out);
 // system.cpp: screen pixels per unit of SDL's window coordinates: 1, or on Wayland the output's
 // scale (the largest, as SDL sizes a new window's buffer by it).
 double outputUnit();
+// system.cpp: the window's buffer told another unit (it went to an output of another scale).
+void setOutputUnit(double unit);
+// system.cpp: the scale chosen again, as at start-up, for a desktop that now asks for desktopScale
+// (the player's override still first), fitted to the work area of the given display; sets it.
+double rechooseScale(double desktopScale, int display);
 // window.cpp: SDL runs on Wayland (ensureVideo chose it).
 bool onWayland();
 

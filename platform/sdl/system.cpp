@@ -397,6 +397,11 @@ const std::string& lastStartedProgram() { return lastProgram; }
 
 namespace plat {
 
+namespace {
+// What the start-up chose from, for a change of the desktop's scale while the game runs.
+ScaleInputs startInputs;
+}  // namespace
+
 ScaleChoice detectScale(std::optional<double> override) {
     ScaleInputs in;
     in.override = override;
@@ -411,9 +416,23 @@ ScaleChoice detectScale(std::optional<double> override) {
         in.workWidth = area.w;
         in.workHeight = area.h;
     }
+    startInputs = in;
     const ScaleChoice c = chooseScale(in);
     detail::setDetectedScale(c);
     return c;
+}
+
+double detail::rechooseScale(double desktopScale, int display) {
+    ScaleInputs in = startInputs;
+    in.outputScale = desktopScale;
+    in.workWidth = in.workHeight = 0;
+    if (SDL_Rect area{}; workAreaPixels(display, area)) {
+        in.workWidth = area.w;
+        in.workHeight = area.h;
+    }
+    const double s = chooseScale(in).scale;
+    setScreenScale(s);
+    return s;
 }
 
 }  // namespace plat
@@ -436,8 +455,13 @@ bool workAreaPixels(int display, SDL_Rect& out) {
     return true;
 }
 
+namespace {
+double unit = 0;  // measured once, then told by the main window's buffer
+}  // namespace
+
+void setOutputUnit(double u) { unit = u; }
+
 double outputUnit() {
-    static double unit = 0;
     if (unit > 0) return unit;
     unit = 1;
     if (!onWayland()) return unit;

@@ -55,6 +55,12 @@ void Window::Impl::syncSize(bool fromSystem) {
     int sw = pw, sh = ph;
     SDL_GetWindowSizeInPixels(sdl, &sw, &sh);
     if (sw == pixelW && sh == pixelH && !frame.empty()) return;
+    // On Wayland a buffer of another size for the same logical size is another output's scale: the
+    // window went to a screen of another scale, or the desktop's scale changed.
+    if (detail::onWayland() && !dialog && pw > 0 && !frame.empty()) {
+        const double unit = double(sw) / pw;
+        if (std::abs(unit - detail::outputUnit()) > 1e-6) return takeScale(unit, unit);
+    }
     pixelW = sw;
     pixelH = sh;
     // The whole points the pixels hold: the inverse of setClientSize's rounding up, so a size set in
@@ -66,6 +72,24 @@ void Window::Impl::syncSize(bool fromSystem) {
     self->root().setBounds(0, 0, w, h);
     self->invalidate({0, 0, w, h});
     if (fromSystem) fire(self->onResized);
+}
+
+void Window::Impl::takeScale(double desktopScale, double unit) {
+    const int w = frame.width(), h = frame.height();  // points, kept
+    const double before = screenScale();
+    detail::setOutputUnit(unit);
+    const double after = detail::rechooseScale(desktopScale, std::max(0, SDL_GetWindowDisplayIndex(sdl)));
+    scale = after / unit;
+    // Without an override the window's logical size stays (it is the points); with one it follows.
+    if (const int lw = pixelOf(w, scale), lh = pixelOf(h, scale); !detail::onWayland() || unit != after) {
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(sdl, &cw, &ch);
+        if (cw != lw || ch != lh) SDL_SetWindowSize(sdl, std::max(1, lw), std::max(1, lh));
+    }
+    frame = Bitmap();  // composed anew at the new draw scale
+    pixelW = pixelH = 0;
+    syncSize();
+    if (after != before) fire(self->onScaleChanged);
 }
 
 Window::Window(const std::string& title)
@@ -293,6 +317,10 @@ void Window::setMoveArea(std::function<bool(int x, int y)> moveArea) {
 
 // SDL queues the size-change event itself when the size changes behind the frame's back.
 void Window::injectSystemResize(int w, int h) { SDL_SetWindowSize(impl_->sdl, std::max(1, w), std::max(1, h)); }
+
+void Window::injectScaleChange(double s) {
+    if (!detail::onWayland()) impl_->takeScale(s, 1);
+}
 
 Window* mainWindow() {
     for (Window* w : windows())

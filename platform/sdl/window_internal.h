@@ -56,6 +56,9 @@ struct Window::Impl {
     // window.cpp
     // The frame takes the window's size; fromSystem: a size-change event, which the game hears of.
     void syncSize(bool fromSystem = false);
+    // The desktop's scale for this window is now desktopScale (and a logical unit `unit` pixels):
+    // the scale chosen anew, the window kept at its size in points, the frame composed anew.
+    void takeScale(double desktopScale, double unit);
 
     // input.cpp
     bool blocked() const;

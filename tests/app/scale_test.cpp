@@ -5,9 +5,11 @@
 #include <tuple>
 
 #include "app_harness.h"
+#include "controls/form.h"
 #include "controls/toolbar.h"
 #include "engine/random.h"
 #include "platform/scale.h"
+#include "shell/loading.h"
 #include "view/pointer.h"
 
 namespace {
@@ -78,7 +80,9 @@ protected:
         AppTest::SetUp();
         s = GetParam();
         scaleOverride = s;
-        plat::sys::overrideScreen(3840, 2400);
+        // Above 2 a 3840 x 2400 screen holds too few points for the grip and Maximize to be seen.
+        if (s > 2) sw = 7680, sh = 4800;
+        plat::sys::overrideScreen(sw, sh);
         startPlaying();
         autoplay = 0;
     }
@@ -90,6 +94,7 @@ protected:
         run(20);
     }
     double s = 1;
+    int sw = 3840, sh = 2400;  // the screen, in pixels
 };
 
 }  // namespace
@@ -98,7 +103,7 @@ TEST_P(AtScreenScale, TheWindowIsTheNormalSizeInPointsAndScaledOnScreen) {
     EXPECT_DOUBLE_EQ(plat::screenScale(), s);
     EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
     EXPECT_EQ(TForm1->clientHeight(), WINDOW_HEIGHT);
-    EXPECT_EQ(plat::sys::screenWidth(), int(3840 / s));
+    EXPECT_EQ(plat::sys::screenWidth(), int(sw / s));
     EXPECT_EQ(TForm1->frame().pixelWidth(), WINDOW_WIDTH * plat::drawScale());
     EXPECT_EQ(tableImage->width(), TABLE_WIDTH);
     EXPECT_TRUE(plat::shownMessageBoxes().empty());
@@ -181,11 +186,11 @@ TEST_P(AtScreenScale, TheGripCornerIsThePointsCorner) {
 // its right and bottom edges, and the normal size stays where there is no room at all.
 TEST_P(AtScreenScale, GripKeepsTheWindowInsideTheWorkArea) {
     // Panels 200 pixels wide on the left and 160 high at the bottom.
-    plat::sys::overrideWorkArea(plat::sys::WorkArea{200, 0, 3640, 2240});
+    plat::sys::overrideWorkArea(plat::sys::WorkArea{200, 0, sw - 200, sh - 160});
     struct ClearOverride {
         ~ClearOverride() { plat::sys::overrideWorkArea(std::nullopt); }
     } clear;
-    const int right = int(3840 / s), bottom = int(2240 / s);  // the work area's edges in points
+    const int right = int(sw / s), bottom = int((sh - 160) / s);  // the work area's edges in points
     const struct {
         int left, top;
         int cw, ch;
@@ -211,17 +216,17 @@ TEST_P(AtScreenScale, GripKeepsTheWindowInsideTheWorkArea) {
     }
 }
 
-// On a 3840 x 2400 screen Maximize fills it: 3840 / s points wide, capped at 1920 x 1200.
+// Maximize fills the screen: sw / s points wide, capped at 1920 x 1200.
 TEST_P(AtScreenScale, MaximizeFillsTheScreenInPoints) {
     TForm1->injectChar('M');
     settle();
-    const int w = std::min(1920, int(3840 / s)), h = std::min(1200, int(2400 / s));
+    const int w = std::min(1920, int(sw / s)), h = std::min(1200, int(sh / s));
     EXPECT_EQ(TForm1->clientWidth(), w);
     EXPECT_EQ(TForm1->clientHeight(), h);
     EXPECT_EQ(tableImage->width(), w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AtScreenScale, ::testing::Values(1.0, 1.5, 2.0),
+INSTANTIATE_TEST_SUITE_P(Scales, AtScreenScale, ::testing::Values(1.0, 1.5, 2.0, 3.0, 4.0),
                          [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
 
 // ---- Above 3, on a screen large enough for it ----
@@ -288,3 +293,112 @@ TEST_P(AtQuarterScale, AFannedCardsEdgePixelsAreItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtQuarterScale, ::testing::Values(1.25, 1.75),
                          [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
+
+// ---- The desktop's scale changing while the game runs ----
+
+namespace {
+
+// Every picture the table and the window show is drawn for scale s.
+void expectEverythingDrawnFor(int s) {
+    for (int f = 1; f <= 52; ++f) EXPECT_EQ(pictureList(facePicture(f)).scale(), s) << "face " << f;
+    for (int c = 1; c <= 52; ++c) EXPECT_EQ(tableImage->sprite(cardTable[c].layer).picture.scale(), s) << "card " << c;
+    EXPECT_EQ(backgroundBitmap.scale(), s) << "the felt";
+    EXPECT_EQ(tableImage->frame().scale(), s) << "the table";
+    for (int n = 1; n <= 18; ++n)
+        if (buttonImage[n]) EXPECT_EQ(buttonImage[n]->picture().scale(), s) << "button " << n;
+    EXPECT_EQ(Image2->picture().scale(), s) << "the title bar";
+    EXPECT_EQ(nmm->picture().scale(), s) << "the \"No More Moves\" sign";
+}
+
+}  // namespace
+
+// A deal on the table, the desktop goes to 2 and back to 1: the window keeps its points, the frame
+// is composed at once at the new scale, the pictures follow from the worker, and back at 1 the frame
+// is the very one it was.
+TEST_F(AppTest, AScaleChangeRedrawsTheGameAtTheNewScale) {
+    plat::sys::overrideScreen(3840, 2400);
+    startPlaying();
+    autoplay = 0;
+    randomSeed(21);
+    TForm1->injectChar(13);
+    settle();
+    aalabel3->setText("0:00");  // the clock, stopped for the comparison below
+    TForm1->present();
+    const plat::Bitmap atOne = TForm1->frame();
+
+    TForm1->injectScaleChange(2);
+    EXPECT_DOUBLE_EQ(plat::screenScale(), 2);
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+    EXPECT_EQ(TForm1->clientHeight(), WINDOW_HEIGHT);
+    EXPECT_EQ(TForm1->frame().pixelWidth(), 2 * WINDOW_WIDTH);
+    EXPECT_TRUE(loading::redrawing());
+    TForm1->present();  // meanwhile the old pictures, enlarged
+    run(100);
+    EXPECT_FALSE(loading::redrawing());
+    expectEverythingDrawnFor(2);
+
+    TForm1->injectScaleChange(1);
+    run(100);
+    expectEverythingDrawnFor(1);
+    settle();
+    aalabel3->setText("0:00");
+    TForm1->present();
+    const plat::Bitmap& atOneAgain = TForm1->frame();
+    ASSERT_EQ(atOneAgain.pixelWidth(), atOne.pixelWidth());
+    plat::Rect differs;
+    for (int y = 0; y < atOne.pixelHeight(); ++y)
+        for (int x = 0; x < atOne.pixelWidth(); ++x)
+            if (atOne.pixel(x, y) != atOneAgain.pixel(x, y)) differs = differs.unite({x, y, 1, 1});
+    EXPECT_TRUE(differs.empty()) << "the frame differs in " << differs.x << "," << differs.y << " " << differs.w
+                                 << " x " << differs.h;
+
+    // And the game plays on at a new scale: a click on the stock's screen pixels turns it.
+    TForm1->injectScaleChange(2);
+    run(100);
+    const int before = pileCount[STOCK];
+    const Point stock{pileX[STOCK] + 61, pileY[STOCK] + 30 + TOOLBAR_HEIGHT};
+    TForm1->injectMouseMove(2 * stock.x, 2 * stock.y);
+    TForm1->injectMouseDown(plat::MouseButton::Left, 2 * stock.x, 2 * stock.y);
+    TForm1->injectMouseUp(plat::MouseButton::Left, 2 * stock.x, 2 * stock.y);
+    settle();
+    EXPECT_LT(pileCount[STOCK], before);
+}
+
+// Between 1.25 and 1.5 the frame is composed at 2 either way: no picture is drawn again.
+TEST_F(AppTest, AScaleChangeWithinOneDrawScaleRedrawsNothing) {
+    plat::sys::overrideScreen(3840, 2400);
+    plat::sys::overrideLogicalDpi(120);
+    startPlaying();
+    ASSERT_DOUBLE_EQ(plat::screenScale(), 1.25);
+    TForm1->injectScaleChange(1.5);
+    EXPECT_DOUBLE_EQ(plat::screenScale(), 1.5);
+    EXPECT_FALSE(loading::redrawing());
+    EXPECT_EQ(TForm1->clientWidth(), WINDOW_WIDTH);
+    expectEverythingDrawnFor(2);
+}
+
+// A change while the splash shows and the pictures still load: the table opens at the new scale.
+TEST_F(AppTest, AScaleChangeDuringTheSplashIsDrawnAfterTheLoad) {
+    plat::sys::overrideScreen(3840, 2400);
+    loading::holdAfterSplash(true);
+    ASSERT_EQ(start(), -1);
+    run(50);
+    TForm1->injectScaleChange(2);
+    loading::holdAfterSplash(false);
+    loading::releaseHold();
+    run(3100);
+    settle();
+    EXPECT_FALSE(loading::redrawing());
+    expectEverythingDrawnFor(2);
+}
+
+// The player's scale stays the player's: a change of the desktop's leaves the game at it.
+TEST_F(AppTest, AScaleChangeLeavesThePlayersOverride) {
+    plat::sys::overrideScreen(3840, 2400);
+    scaleOverride = 1.5;
+    startPlaying();
+    TForm1->injectScaleChange(3);
+    EXPECT_DOUBLE_EQ(plat::screenScale(), 1.5);
+    EXPECT_FALSE(loading::redrawing());
+    EXPECT_EQ(TForm1->frame().pixelWidth(), 2 * WINDOW_WIDTH);
+}
