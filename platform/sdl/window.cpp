@@ -286,6 +286,10 @@ void Window::raiseAndFocus() {
     if (isMinimized()) SDL_RestoreWindow(impl_->sdl);
     SDL_RaiseWindow(impl_->sdl);
     SDL_SetWindowInputFocus(impl_->sdl);
+    // A Wayland compositor raises a window only on a request it trusts, and may ignore this one:
+    // then the window asks for the player's attention (the taskbar entry lights up) instead.
+    if (detail::onWayland() && !(SDL_GetWindowFlags(impl_->sdl) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_FlashWindow(impl_->sdl, SDL_FLASH_UNTIL_FOCUSED);
 }
 
 bool Window::isMinimized() const { return SDL_GetWindowFlags(impl_->sdl) & SDL_WINDOW_MINIMIZED; }
