@@ -6,6 +6,7 @@
 // pixels square (the draw scale when the picture was made, see platform/scale.h). Pictures of the
 // same scale are copied and blended pixel for pixel; a picture of another scale is resampled. The
 // raw accessors (data, row, pixel, setPixel) address the pixels themselves.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ struct Rect {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
     bool operator==(const Rect&) const = default;
 };
+
+// Joins rectangles whose common bounding box wastes little, so no pixel is composed or copied
+// twice for nothing and a moved card's old and new places become one rectangle.
+std::vector<Rect> mergeRects(std::vector<Rect> rs);
 
 // Floating-point rectangle as sprites use it: left, top, right, bottom.
 struct RectF {
@@ -115,32 +120,53 @@ public:
 private:
     // The pixels. A resize leaves what it adds as it falls (every resize but setSizeForOverwrite
     // fills them), so a frame or a decoded picture about to be written whole is not written twice.
-    // Copies are one block copy. Large stores lie on huge pages: first touching a 4 KB page costs a
-    // fault, tens of microseconds on a virtual machine, and a frame at scale 2 is thousands of them.
+    // A copy shares the block until one side writes: a picture handed to many sprites, or kept in
+    // the picture list and on the table, is held once. Every writing access (the non-const ones)
+    // first takes a block of its own if it shares one. Large stores lie on huge pages: first
+    // touching a 4 KB page costs a fault, tens of microseconds on a virtual machine, and a frame at
+    // scale 2 is thousands of them.
     class Pixels {
     public:
         Pixels() = default;
-        Pixels(const Pixels& o);
+        Pixels(const Pixels& o) noexcept;
         Pixels(Pixels&& o) noexcept;
-        Pixels& operator=(const Pixels& o);
+        Pixels& operator=(const Pixels& o) noexcept;
         Pixels& operator=(Pixels&& o) noexcept;
         ~Pixels();
 
-        uint32_t* data() { return p_; }
+        uint32_t* data() {
+            own();
+            return p_;
+        }
         const uint32_t* data() const { return p_; }
         size_t size() const { return n_; }
-        uint32_t& operator[](size_t i) { return p_[i]; }
+        uint32_t& operator[](size_t i) { return data()[i]; }
         uint32_t operator[](size_t i) const { return p_[i]; }
-        uint32_t* begin() { return p_; }
-        uint32_t* end() { return p_ + n_; }
+        uint32_t* begin() { return data(); }
+        uint32_t* end() { return data() + n_; }
         // The first min(n, size()) pixels kept; the memory is kept when n shrinks.
         void resize(size_t n);
         void assign(size_t n, uint32_t fill);
         bool operator==(const Pixels& o) const;
 
     private:
+        struct Block {
+            std::atomic<uint32_t> owners{1};
+            size_t capacity = 0;  // pixels
+            uint32_t* pixels = nullptr;
+        };
+        // Makes the block this one's alone before a write.
+        void own() {
+            if (block_ && block_->owners.load(std::memory_order_acquire) > 1) unshare();
+        }
+        // A block of at least n pixels, the first `keep` of the old ones copied.
+        void reallocate(size_t n, size_t keep);
+        void unshare() { reallocate(n_, n_); }
+        void release();
+
         uint32_t* p_ = nullptr;
-        size_t n_ = 0, capacity_ = 0;
+        size_t n_ = 0;
+        Block* block_ = nullptr;  // the store p_ lies in, with its owners' count
     };
 
     void setPixelSize(int w, int h, int scale);  // w x h points at scale, contents as they fall

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libwayland-dev libpng-dev zlib1g-dev
   libfontconfig-dev libx11-dev libcairo2-dev
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

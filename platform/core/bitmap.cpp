@@ -211,6 +211,15 @@ bool unscaled(const RectF& r, int w, int h) {
 
 int64_t roundedCoord(double v) { return int64_t(std::floor(std::clamp(v, -1e15, 1e15) + 0.5)); }
 
+// A picture's rows for writing: its pixels made its own once (a shared store is copied at the first
+// write), then addressed without that check on every row of a drawing.
+struct Rows {
+    explicit Rows(Bitmap& b) : px(b.data()), stride(size_t(b.pixelWidth())) {}
+    uint32_t* operator[](int64_t y) const { return px + size_t(y) * stride; }
+    uint32_t* px;
+    size_t stride;
+};
+
 }  // namespace
 
 Rect Rect::intersect(const Rect& o) const {
@@ -230,24 +239,49 @@ Rect Rect::unite(const Rect& o) const {
 }
 
 namespace {
+int64_t area(const Rect& r) { return r.empty() ? 0 : int64_t(r.w) * r.h; }
+}  // namespace
+
+std::vector<Rect> mergeRects(std::vector<Rect> rs) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rs.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rs.size(); ++j) {
+                const Rect u = rs[i].unite(rs[j]);
+                const int64_t covered = area(rs[i]) + area(rs[j]) - area(rs[i].intersect(rs[j]));
+                const int64_t waste = area(u) - covered;
+                if (waste <= std::max<int64_t>(4096, covered / 4)) {
+                    rs[i] = u;
+                    rs.erase(rs.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    return rs;
+}
+
+namespace {
 
 constexpr size_t HUGE_PAGE = size_t(2) << 20;
-// From this size on, a store takes whole huge pages (the memory rounded up is at most one 2 MB
-// page): the splash and the window's frame are such stores, and in 4 KB pages each costs hundreds
-// of faults before the first frame (a thousand at scale 2).
-constexpr size_t HUGE_STORE = size_t(512) << 10;
 
-// Room for n pixels; capacity: what it holds, rounded up to whole huge pages for a large store.
+// Room for n pixels; capacity: what it holds. A store of a huge page or more (the splash, the
+// window's frame, the table's base) takes whole huge pages: in 4 KB pages each such store costs
+// hundreds of faults before the first frame (a thousand at scale 2), and rounded up it wastes
+// less than half. A smaller one (a card at scale 3 or 4) stays on 4 KB pages: rounded up to a huge
+// page, each card would take two or three times its size.
 uint32_t* allocatePixels(size_t n, size_t& capacity) {
-    size_t bytes = n * sizeof(uint32_t);
+    size_t bytes = std::max<size_t>(n, 1) * sizeof(uint32_t);
     void* p = nullptr;
-    if (bytes >= HUGE_STORE) {
+    if (bytes >= HUGE_PAGE) {
         bytes = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
         p = std::aligned_alloc(HUGE_PAGE, bytes);
         // Only advice: where the system has no huge page to give, 4 KB pages serve as before.
         if (p) madvise(p, bytes, MADV_HUGEPAGE);
     } else {
-        p = std::malloc(std::max<size_t>(bytes, 1));
+        p = std::malloc(bytes);
     }
     if (!p) throw std::bad_alloc();
     capacity = bytes / sizeof(uint32_t);
@@ -256,64 +290,77 @@ uint32_t* allocatePixels(size_t n, size_t& capacity) {
 
 }  // namespace
 
-Bitmap::Pixels::Pixels(const Pixels& o) {
-    if (o.n_ == 0) return;
-    p_ = allocatePixels(o.n_, capacity_);
-    n_ = o.n_;
-    std::memcpy(p_, o.p_, n_ * sizeof(uint32_t));
+Bitmap::Pixels::Pixels(const Pixels& o) noexcept : p_(o.p_), n_(o.n_), block_(o.block_) {
+    if (block_) block_->owners.fetch_add(1, std::memory_order_relaxed);
 }
 
 Bitmap::Pixels::Pixels(Pixels&& o) noexcept
-    : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+    : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)), block_(std::exchange(o.block_, nullptr)) {}
 
-Bitmap::Pixels& Bitmap::Pixels::operator=(const Pixels& o) {
-    if (this == &o) return *this;
-    if (o.n_ > capacity_) {
-        Pixels copy(o);
-        return *this = std::move(copy);
+Bitmap::Pixels& Bitmap::Pixels::operator=(const Pixels& o) noexcept {
+    if (block_ != o.block_) {
+        release();
+        block_ = o.block_;
+        p_ = o.p_;
+        if (block_) block_->owners.fetch_add(1, std::memory_order_relaxed);
     }
     n_ = o.n_;
-    if (n_) std::memcpy(p_, o.p_, n_ * sizeof(uint32_t));
     return *this;
 }
 
 Bitmap::Pixels& Bitmap::Pixels::operator=(Pixels&& o) noexcept {
     if (this == &o) return *this;
-    std::free(p_);
+    release();
     p_ = std::exchange(o.p_, nullptr);
     n_ = std::exchange(o.n_, 0);
-    capacity_ = std::exchange(o.capacity_, 0);
+    block_ = std::exchange(o.block_, nullptr);
     return *this;
 }
 
-Bitmap::Pixels::~Pixels() { std::free(p_); }
+Bitmap::Pixels::~Pixels() { release(); }
+
+void Bitmap::Pixels::release() {
+    // The last owner frees; acquire so that the other owners' reads are done before.
+    if (block_ && block_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::free(block_->pixels);
+        delete block_;
+    }
+    block_ = nullptr;
+    p_ = nullptr;
+}
+
+void Bitmap::Pixels::reallocate(size_t n, size_t keep) {
+    auto block = std::make_unique<Block>();
+    block->pixels = allocatePixels(n, block->capacity);
+    keep = std::min({keep, n, n_});
+    if (keep) std::memcpy(block->pixels, p_, keep * sizeof(uint32_t));
+    release();
+    block_ = block.release();
+    p_ = block_->pixels;
+}
 
 void Bitmap::Pixels::resize(size_t n) {
-    if (n > capacity_) {
+    if (block_ && block_->owners.load(std::memory_order_acquire) > 1)
+        reallocate(n, n);  // the kept pixels become this copy's own
+    else if (!block_ || n > block_->capacity)
         // Growing by at least half again, so a picture that grows a little at a time (the frame
         // under the grip) is not copied at every step.
-        size_t capacity = 0;
-        uint32_t* p = allocatePixels(std::max(n, n_ + n_ / 2), capacity);
-        if (n_) std::memcpy(p, p_, n_ * sizeof(uint32_t));
-        std::free(p_);
-        p_ = p;
-        capacity_ = capacity;
-    }
+        reallocate(std::max(n, n_ + n_ / 2), n_);
     n_ = n;
 }
 
 void Bitmap::Pixels::assign(size_t n, uint32_t fill) {
-    if (n > capacity_) {
-        Pixels fresh;
-        fresh.p_ = allocatePixels(n, fresh.capacity_);
-        *this = std::move(fresh);
+    if (!block_ || n > block_->capacity || block_->owners.load(std::memory_order_acquire) > 1) {
+        release();
+        n_ = 0;
+        reallocate(n, 0);
     }
     n_ = n;
     std::fill_n(p_, n_, fill);
 }
 
 bool Bitmap::Pixels::operator==(const Pixels& o) const {
-    return n_ == o.n_ && (n_ == 0 || std::memcmp(p_, o.p_, n_ * sizeof(uint32_t)) == 0);
+    return n_ == o.n_ && (n_ == 0 || p_ == o.p_ || std::memcmp(p_, o.p_, n_ * sizeof(uint32_t)) == 0);
 }
 
 Bitmap::Bitmap(int w, int h, uint32_t fill) { setSize(w, h, fill); }
@@ -408,7 +455,9 @@ Rect Bitmap::toPixels(const Rect& r) const {
 
 void Bitmap::fillRect(Rect r, uint32_t p) {
     r = toPixels(r);
-    for (int y = r.y; y < r.bottom(); ++y) std::fill_n(row(y) + r.x, r.w, p);
+    if (r.empty()) return;
+    const Rows to(*this);
+    for (int y = r.y; y < r.bottom(); ++y) std::fill_n(to[y] + r.x, r.w, p);
 }
 
 namespace {
@@ -438,8 +487,10 @@ void Bitmap::copyRect(const Bitmap& src, Rect srcRect, int dx, int dy) {
     }
     const Blit b = clipBlit(src, boxOf(srcRect, s_), int64_t(dx) * s_, int64_t(dy) * s_,
                             targetBox(pixelWidth(), pixelHeight(), nullptr));
+    if (b.empty()) return;
+    const Rows to(*this);
     for (int y = 0; y < b.h; ++y)
-        std::memcpy(row(b.dy + y) + b.dx, src.row(b.sy + y) + b.sx, size_t(b.w) * sizeof(uint32_t));
+        std::memcpy(to[b.dy + y] + b.dx, src.row(b.sy + y) + b.sx, size_t(b.w) * sizeof(uint32_t));
 }
 
 void Bitmap::drawBlended(const Bitmap& src, Rect srcRect, int dx, int dy, uint8_t masterAlpha, const Rect* clip) {
@@ -459,7 +510,9 @@ void Bitmap::drawBlended(const Bitmap& src, Rect srcRect, int dx, int dy, uint8_
     }
     const Blit b = clipBlit(src, boxOf(srcRect, s_), int64_t(dx) * s_, int64_t(dy) * s_,
                             targetBox(pixelWidth(), pixelHeight(), clip, s_));
-    for (int y = 0; y < b.h; ++y) blendRow(row(b.dy + y) + b.dx, src.row(b.sy + y) + b.sx, b.w, masterAlpha);
+    if (b.empty()) return;
+    const Rows to(*this);
+    for (int y = 0; y < b.h; ++y) blendRow(to[b.dy + y] + b.dx, src.row(b.sy + y) + b.sx, b.w, masterAlpha);
 }
 
 void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool blend, const Rect* clip) {
@@ -475,8 +528,10 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
     const Box target = targetBox(pixelWidth(), pixelHeight(), clip, s_);
     if (unscaled(dst, srcW, srcH)) {
         const Blit b = clipBlit(src, {0, 0, srcW, srcH}, roundedCoord(dst.left), roundedCoord(dst.top), target);
+        if (b.empty()) return;
+        const Rows to(*this);
         for (int y = 0; y < b.h; ++y) {
-            uint32_t* d = row(b.dy + y) + b.dx;
+            uint32_t* d = to[b.dy + y] + b.dx;
             const uint32_t* s = src.row(b.sy + y) + b.sx;
             if (blend)
                 blendRow(d, s, b.w, 255);
@@ -488,13 +543,14 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
 
     const Box c = coveredBox(dst, target);
     if (c.empty()) return;
+    const Rows to(*this);
     const int64_t nx = c.x1 - c.x0, ny = c.y1 - c.y0;
     const double sx = srcW / dst.width(), sy = srcH / dst.height();
     if (filter == Filter::Nearest) {
         const Axis ax = nearestAxis(c.x0, nx, dst.left, sx, srcW);
         const Axis ay = nearestAxis(c.y0, ny, dst.top, sy, srcH);
         for (int64_t j = 0; j < ny; ++j) {
-            uint32_t* d = row(int(c.y0 + j)) + c.x0;
+            uint32_t* d = to[c.y0 + j] + c.x0;
             const uint32_t* s = src.row(ay.i0[size_t(j)]);
             for (int64_t i = 0; i < nx; ++i) {
                 const uint32_t p = s[ax.i0[size_t(i)]];
@@ -509,7 +565,7 @@ void Bitmap::drawStretched(const Bitmap& src, RectF dst, Filter filter, bool ble
     const Axis ax = bilinearAxis(c.x0, nx, dst.left, sx, srcW);
     const Axis ay = bilinearAxis(c.y0, ny, dst.top, sy, srcH);
     for (int64_t j = 0; j < ny; ++j) {
-        uint32_t* d = row(int(c.y0 + j)) + c.x0;
+        uint32_t* d = to[c.y0 + j] + c.x0;
         const uint32_t* s0 = src.row(ay.i0[size_t(j)]);
         const uint32_t* s1 = src.row(ay.i1[size_t(j)]);
         const float fy = ay.frac[size_t(j)];

@@ -9,33 +9,8 @@ namespace plat {
 
 namespace {
 
-int64_t area(const Rect& r) { return r.empty() ? 0 : int64_t(r.w) * r.h; }
-
 // Beyond this many pending rectangles one bounding box is cheaper to track and to compose.
 constexpr size_t maxDirty = 48;
-
-// Joins rectangles whose common bounding box wastes little, so no pixel is composed twice for
-// nothing and a moved card's old and new places become one rectangle.
-std::vector<Rect> mergeRects(std::vector<Rect> rs) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rs.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rs.size(); ++j) {
-                const Rect u = rs[i].unite(rs[j]);
-                const int64_t covered = area(rs[i]) + area(rs[j]) - area(rs[i].intersect(rs[j]));
-                const int64_t waste = area(u) - covered;
-                if (waste <= std::max<int64_t>(4096, covered / 4)) {
-                    rs[i] = u;
-                    rs.erase(rs.begin() + std::ptrdiff_t(j));
-                    merged = true;
-                    break;
-                }
-            }
-        }
-    }
-    return rs;
-}
 
 template <class T>
 bool assignChanged(T& field, const T& value) {

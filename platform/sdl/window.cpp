@@ -104,10 +104,10 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     // point are the screen scale over the unit (1 when the game draws at the output's own scale).
     d.scale = screenScale() / detail::outputUnit();
     const auto placed = [&](int v) { return SDL_WINDOWPOS_ISCENTERED(v) || SDL_WINDOWPOS_ISUNDEFINED(v) ? v : pixelOf(v, d.scale); };
-    // On Wayland the buffer takes the output's own pixels, the window's coordinates are the
-    // compositor's logical units, and frames go through GL: made a GL window from the start, as SDL
-    // would otherwise make it anew (unmapped) for its renderer.
-    const Uint32 highDpi = detail::onWayland() ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
+    // On Wayland the buffer takes the output's own pixels and the window's coordinates are the
+    // compositor's logical units. No GL: the presenter brings its own buffers (a fallback that
+    // needs GL makes its renderer while the window is still hidden).
+    const Uint32 highDpi = detail::onWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
                              std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | highDpi);
     if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());

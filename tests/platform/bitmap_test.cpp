@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -80,7 +81,7 @@ TEST(Bitmap, ResizeKeepsThePixelsThatFitAndFillsTheRest) {
 }
 
 // Copies, moves and resizes keep every pixel, for pictures on either side of the size from which
-// the pixels lie on huge pages (512 KB), and across it; such a store starts on a 2 MB boundary.
+// the pixels lie on huge pages (2 MB), and across it; such a store starts on a 2 MB boundary.
 TEST(Bitmap, CopiesMovesAndResizesKeepEveryPixelOnEitherSideOfTheHugePageSize) {
     auto distinct = [](int w, int h) {
         Bitmap b(w, h, 0, 1);
@@ -94,11 +95,11 @@ TEST(Bitmap, CopiesMovesAndResizesKeepEveryPixelOnEitherSideOfTheHugePageSize) {
     const uint32_t FILL = 0xFF405060;
     struct Case {
         int w, h;
-    } cases[] = {{7, 5}, {362, 362}, {363, 361}, {1200, 800}};
+    } cases[] = {{7, 5}, {362, 362}, {723, 725}, {724, 725}, {1200, 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const Bitmap original = distinct(c.w, c.h);
-        if (size_t(c.w) * size_t(c.h) * 4 >= size_t(512) << 10) {
+        if (size_t(c.w) * size_t(c.h) * 4 >= size_t(2) << 20) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(original.data()) % (size_t(2) << 20), 0u);
         }
         Bitmap copy(original);
@@ -130,6 +131,76 @@ TEST(Bitmap, CopiesMovesAndResizesKeepEveryPixelOnEitherSideOfTheHugePageSize) {
             return b;
         }()));
     }
+}
+
+// A copy shares its pixels until one side writes: whichever side is written, by whichever writing
+// operation, the other keeps what it had, and the written side ends as an unshared picture would.
+TEST(Bitmap, AWriteToOneCopyNeverShowsInTheOther) {
+    const Bitmap other = numbered(6, 5, 200);
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = uint8_t(255 - i);
+    const Rect clip{1, 1, 5, 4};
+    const struct Op {
+        const char* name;
+        std::function<void(Bitmap&)> write;
+    } ops[] = {
+        {"setPixel", [](Bitmap& b) { b.setPixel(2, 3, 0xFF123456); }},
+        {"data", [](Bitmap& b) { b.data()[5] = 0xFF654321; }},
+        {"row", [](Bitmap& b) { b.row(4)[7] = 0x80112233; }},
+        {"setSize", [](Bitmap& b) { b.setSize(4, 3, 0xFF00FF00, 1); }},
+        {"resize larger", [](Bitmap& b) { b.resize(14, 11, 0xFF0000FF); }},
+        {"resize smaller", [](Bitmap& b) { b.resize(5, 4, 0xFF0000FF); }},
+        {"setSizeForOverwrite", [](Bitmap& b) {
+             b.setSizeForOverwrite(12, 9, 1);
+             b.fill(0xFFABCDEF);
+         }},
+        {"setScale", [](Bitmap& b) { b.setScale(2); }},
+        {"fill", [](Bitmap& b) { b.fill(0xFF00FFFF); }},
+        {"fillRect", [](Bitmap& b) { b.fillRect({3, 2, 4, 4}, 0x40FFFFFF); }},
+        {"copyRect", [&](Bitmap& b) { b.copyRect(other, {1, 1, 4, 3}, 5, 4); }},
+        {"copyRect from itself", [](Bitmap& b) { b.copyRect(b, {0, 0, 6, 5}, 2, 1); }},
+        {"copyFrom", [&](Bitmap& b) { b.copyFrom(other, 7, 5); }},
+        {"drawBlended", [&](Bitmap& b) { b.drawBlended(other, 3, 2); }},
+        {"drawBlended faded and clipped", [&](Bitmap& b) { b.drawBlended(other, {0, 0, 6, 5}, 2, 2, 120, &clip); }},
+        {"drawBlended from itself", [](Bitmap& b) { b.drawBlended(b, 4, 3); }},
+        {"drawStretched nearest", [&](Bitmap& b) { b.drawStretched(other, {1, 1, 11, 8}, Filter::Nearest, true); }},
+        {"drawStretched bilinear", [&](Bitmap& b) { b.drawStretched(other, {0.5, 0, 9.5, 7}, Filter::Bilinear, false); }},
+        {"applyColourTables", [&](Bitmap& b) { b.applyColourTables(table, table, table); }},
+        {"an area filter's output", [&](Bitmap& b) { AreaFilter(6, 5, 4, 3).apply(other, b, {0, 0, 4, 3}); }},
+        {"assigned another picture", [&](Bitmap& b) { b = other; }},
+        {"moved from", [](Bitmap& b) { Bitmap taken(std::move(b)); }},
+    };
+    for (const Op& op : ops) {
+        for (const bool writeTheCopy : {true, false})
+            for (const bool assigned : {false, true}) {
+                SCOPED_TRACE(testing::Message() << op.name << (writeTheCopy ? ", the copy written" : ", the original written")
+                                                << (assigned ? ", copied by assignment" : ", copy-constructed"));
+                Bitmap original = numbered(12, 9, 230);
+                Bitmap copy(3, 3, 0xFF000000, 1);
+                if (assigned)
+                    copy = original;
+                else
+                    copy = Bitmap(original);
+                Bitmap& written = writeTheCopy ? copy : original;
+                const Bitmap& kept = writeTheCopy ? original : copy;
+                op.write(written);
+                EXPECT_EQ(kept, numbered(12, 9, 230));
+                Bitmap alone = numbered(12, 9, 230);
+                op.write(alone);
+                EXPECT_EQ(written, alone);
+            }
+    }
+}
+
+// What the sharing is for: a picture handed to many holders (the list, the sprites) is held once.
+TEST(Bitmap, CopiesHoldThePixelsOnceUntilWritten) {
+    const auto pixelsOf = [](const Bitmap& b) { return b.data(); };  // a read: shares nothing anew
+    const Bitmap card = numbered(12, 9);
+    std::vector<Bitmap> holders(5, card);
+    for (const Bitmap& h : holders) EXPECT_EQ(pixelsOf(h), pixelsOf(card));
+    holders[2].setPixel(0, 0, 0);
+    EXPECT_NE(pixelsOf(holders[2]), pixelsOf(card));
+    EXPECT_EQ(pixelsOf(holders[3]), pixelsOf(card));
 }
 
 // A picture moved from, by construction or by assignment, is empty as a new one is: a size left

@@ -4,13 +4,19 @@
 #include "platform/sdl/present/presenter.h"
 
 #include "platform/sdl/loop_internal.h"
+#include "platform/sdl/present/shm_presenter.h"
 #include "platform/sdl/present/surface_presenter.h"
 #include "platform/sdl/present/texture_presenter.h"
 
 namespace plat::detail {
 
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window) {
-    if (onWayland()) return std::make_unique<TexturePresenter>(window);
+    if (onWayland()) {
+        // Our own shared-memory buffers; where the window's surface or shared memory is not to be
+        // had (an SDL 2 that runs on SDL 3 may not tell the surface), an SDL renderer.
+        if (auto shm = ShmPresenter::create(window)) return shm;
+        return std::make_unique<TexturePresenter>(window);
+    }
     return std::make_unique<SurfacePresenter>(window);
 }
 

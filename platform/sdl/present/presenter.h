@@ -28,7 +28,8 @@ public:
     virtual void present(const Bitmap& frame, const std::vector<Rect>& changed) = 0;
 };
 
-// The way of presenting for the window: a streaming texture on Wayland, the window surface elsewhere.
+// The way of presenting for the window, made while it is still hidden: shared-memory buffers on
+// Wayland (a streaming texture where they cannot be had), the window surface elsewhere.
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window);
 
 // The composed frame at the window's pixels: at a whole scale the frame's pixels are the window's;

@@ -4,6 +4,11 @@
 
 namespace plat::detail {
 
+TexturePresenter::TexturePresenter(SDL_Window* window) : sdl_(window) {
+    // A window made without GL is made anew, unmapped, for a renderer: so before it is first shown.
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) ready();
+}
+
 TexturePresenter::~TexturePresenter() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -21,8 +26,8 @@ void TexturePresenter::resized(const Bitmap& frame, int pixelW, int pixelH) {
 }
 
 bool TexturePresenter::ready() {
-    // Made at the first present, not with the window: starting GL is the slow part, and the splash
-    // is composed meanwhile.
+    // Made at the first present where the window has GL from the start: starting GL is the slow
+    // part, and the splash is composed meanwhile.
     if (!renderer_) {
         renderer_ = SDL_CreateRenderer(sdl_, -1, 0);
         if (!renderer_) return false;

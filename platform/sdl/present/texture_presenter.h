@@ -12,7 +12,7 @@ namespace plat::detail {
 
 class TexturePresenter final : public Presenter {
 public:
-    explicit TexturePresenter(SDL_Window* window) : sdl_(window) {}
+    explicit TexturePresenter(SDL_Window* window);
     ~TexturePresenter() override;
     TexturePresenter(const TexturePresenter&) = delete;
     TexturePresenter& operator=(const TexturePresenter&) = delete;
