@@ -72,7 +72,7 @@ run-tsan:
 # The readers of the stored files under libFuzzer (clang, with AddressSanitizer and UBSan): each
 # target runs FUZZ_SECONDS from its seed corpus; what it finds new is kept in build-fuzz/corpus/.
 FUZZ_SECONDS ?= 600
-FUZZ_READERS := settings stats saved_game deal png
+FUZZ_READERS := settings winnable stats saved_game deal png
 fuzz-build: deps
 	@cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)

@@ -9,6 +9,7 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
+#include "engine/winnable_deals.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "files/deal_file.h"
@@ -75,13 +76,15 @@ void startGame(bool replay) {
     if (replay) {
         readDealFile();
     } else {
-        shuffleDeck();
+        if (!(winnableOnly && takeWinnableShuffle())) shuffleDeck();
         writeDealFile();
     }
     dealTableau();
     layoutStock();
     startDealAnimation();
     checkTableInvariants();
+    // The next winnable shuffle is looked for while this game is played.
+    prepareWinnableDeal();
 }
 
 }  // namespace

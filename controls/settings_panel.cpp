@@ -8,7 +8,9 @@
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "engine/solver.h"
+#include "engine/winnable_deals.h"
 #include "files/settings_file.h"
+#include "files/winnable_file.h"
 #include "view/sounds.h"
 #include "view/animation.h"
 #include "view/geometry.h"
@@ -17,7 +19,7 @@
 plat::Label* AntiAliasLabel1;
 plat::LayeredControl* Image322;
 plat::ImageControl *Image25, *Image26, *Image4, *Image5, *Image7, *Image8, *Image9, *Image10, *Image11,
-    *Image12, *Image27, *Image28, *Image81, *Image83, *Image18;
+    *Image12, *Image27, *Image28, *Image81, *Image83, *Image18, *winnableCheck;
 
 namespace {
 
@@ -42,6 +44,7 @@ void tickSettingsChecks() {
     setTicked(Image81, nextDeck == 2);
     setTicked(Image83, nextDeck == 3);
     setTicked(Image18, shadow);
+    setTicked(winnableCheck, nextWinnableOnly);
 }
 
 struct CheckSpec {
@@ -70,6 +73,7 @@ const CheckSpec CHECKS[] = {
          flip(shadow);
          drawCardBackPreview();
      }},
+    {&winnableCheck, 460, 375, "Winnable deals only", [] { flip(nextWinnableOnly); }},
 };
 
 // The chooser's cycle: the first set of backs, then the second, and round again.
@@ -115,6 +119,7 @@ void Image49MouseUp() {
     nextThoughtful = thoughtful;
     nextNoMoreMoves = noMoreMoves;
     nextDeck = deck;
+    nextWinnableOnly = winnableOnly;
     showPanel(Panel2, AntiAliasLabel1);
     drawCardBackPreview();
     tickSettingsChecks();
@@ -170,6 +175,12 @@ void Image67MouseUp() {
     }
     noMoreMoves = nextNoMoreMoves;
 
+    if (nextWinnableOnly != winnableOnly) {
+        winnableOnly = nextWinnableOnly;
+        writeWinnableOption();
+        if (!winnableOnly) stopWinnableSearch();
+    }
+
     if (gameInProgress && (nextDrawOne != drawOne || nextThoughtful != thoughtful)) {
         panelOpen = 0;
         delay(100);
@@ -181,6 +192,8 @@ void Image67MouseUp() {
         writeSettings();
         panelOpen = 0;
     }
+    // The next New game's mode and the option as they are now: its winnable shuffle is made ready.
+    prepareWinnableDeal();
 }
 
 void createSettingsPanelControls(plat::Panel& panel) {

@@ -17,6 +17,7 @@ extern plat::ImageControl *Image10, *Image11, *Image12; // Show Time, Show Score
 extern plat::ImageControl* Image27;                     // No More Moves
 extern plat::ImageControl *Image28, *Image81, *Image83; // Deck One, Deck Two, Deck Three
 extern plat::ImageControl* Image18;                     // Card Shadow
+extern plat::ImageControl* winnableCheck;               // Winnable deals only
 
 void Image49MouseUp();  // Settings (button 7): open the panel
 void Image61MouseUp();  // previous card back (button 11)

@@ -19,6 +19,8 @@ void randomize() {
 }
 
 void randomSeed(uint64_t seed) { generator.seed(seed); }
+std::mt19937_64 randomState() { return generator; }
+void setRandomState(const std::mt19937_64& state) { generator = state; }
 
 int Random(int n) {
     if (seam) return seam(n);

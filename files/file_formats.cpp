@@ -87,6 +87,13 @@ std::string encodeSettings(const Settings& s) {
     return out;
 }
 
+std::string encodeWinnableOption(bool on) { return on ? "winnable\r\n" : "any deal\r\n"; }
+
+bool decodeWinnableOption(const uint8_t* data, size_t size) {
+    const std::vector<std::string_view> lines = splitLines(data, size);
+    return !lines.empty() && lines[0] == "winnable";
+}
+
 void decodeSettings(const uint8_t* data, size_t size, Settings& s) {
     const std::vector<std::string_view> lines = splitLines(data, size);
     auto line = [&lines](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string_view(); };

@@ -39,6 +39,13 @@ std::string encodeSettings(const Settings& s);
 // empty text; a card back that is not one of the sixteen becomes back 1.
 void decodeSettings(const uint8_t* data, size_t size, Settings& s);
 
+// ---- "solw.ini": "Winnable deals only", one line ----
+
+// "winnable" for on, "any deal" for off, ended by CR LF as in sol.ini.
+std::string encodeWinnableOption(bool on);
+// On only for a first line that says "winnable"; anything else (no file, other bytes) is off.
+bool decodeWinnableOption(const uint8_t* data, size_t size);
+
 // ---- "sol.dat": four records with check words ----
 
 constexpr size_t STATS_FILE_SIZE = 80;

@@ -8,6 +8,7 @@
 #include "engine/scoring.h"
 #include "engine/solver.h"
 #include "engine/undo.h"
+#include "engine/winnable_deals.h"
 #include "files/deal_file.h"
 #include "files/program.h"
 #include "files/settings_file.h"
@@ -25,6 +26,7 @@
 void resetAllModules() {
     // The search first: a worker still running is stopped before the table it copied changes.
     resetSolverState();
+    resetWinnableDealsState();
     resetModelState();
     resetRandomState();
     resetScoringState();

@@ -4,6 +4,7 @@
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/solver.h"
+#include "engine/winnable_deals.h"
 #include "files/program.h"
 #include "platform/event_loop.h"
 #include "platform/signals.h"
@@ -101,6 +102,7 @@ void endSearchThreads() {
         w->join();
     }
     solverRunning = false;
+    stopWinnableSearch();
 }
 
 void resetShutdownState() {

@@ -9,6 +9,7 @@
 #include "engine/card_table.h"
 #include "engine/random.h"
 #include "engine/scoring.h"
+#include "engine/winnable_deals.h"
 #include "files/program.h"
 #include "platform/message_box.h"
 #include "platform/scale.h"
@@ -18,6 +19,7 @@
 #include "shell/reset.h"
 #include "shell/saved_game.h"
 #include "files/settings_file.h"
+#include "files/winnable_file.h"
 #include "files/stats_file.h"
 #include "files/stored_file.h"
 #include "view/geometry.h"
@@ -94,6 +96,7 @@ bool FormCreate() {
     randomize();
     // 11. The stored settings over the start values.
     readSettings();
+    readWinnableOption();
     // 12. The stored statistics.
     readStatistics();
     // 14. Centre the title bar's name, info line and no-more-moves picture; the version on the info line.
@@ -160,6 +163,8 @@ void endOpening() {
     Timer2.setInterval(50);
     Timer2.onTimer = Timer2Timer;
     Timer2.setEnabled(true);
+    // The first winnable deal is looked for once the table shows, not beside the splash's loading.
+    prepareWinnableDeal();
 }
 }  // namespace
 

@@ -33,7 +33,8 @@ uint64_t fingerprint(const plat::Bitmap& b) {
 }  // namespace
 
 // Fingerprints taken from frames composed before scaling existed: the splash, a fresh deal, a card
-// held mid-drag (its glow and shadow), and the settings panel over the table.
+// held mid-drag (its glow and shadow), and the settings panel over the table (taken again when the
+// panel gained its "Winnable deals only" row).
 TEST_F(AppTest, FramesAtScaleOneAreWhatTheyWere) {
     ASSERT_EQ(start(), -1);
     run(50);
@@ -67,7 +68,7 @@ TEST_F(AppTest, FramesAtScaleOneAreWhatTheyWere) {
     EXPECT_EQ(splash, 0x7caf81f30dba30d9ull);
     EXPECT_EQ(dealt, 0x7c316031322f772dull);
     EXPECT_EQ(dragging, 0x550f49a9064aea15ull);
-    EXPECT_EQ(settings, 0xfe10dc1f31f01546ull);
+    EXPECT_EQ(settings, 0x7bbacd49cd346179ull);  // with the "Winnable deals only" row
 }
 
 // ---- The same game at 1, 1.5 and 2 ----
@@ -304,8 +305,10 @@ void expectEverythingDrawnFor(int s) {
     for (int c = 1; c <= 52; ++c) EXPECT_EQ(tableImage->sprite(cardTable[c].layer).picture.scale(), s) << "card " << c;
     EXPECT_EQ(backgroundBitmap.scale(), s) << "the felt";
     EXPECT_EQ(tableImage->frame().scale(), s) << "the table";
-    for (int n = 1; n <= 18; ++n)
-        if (buttonImage[n]) EXPECT_EQ(buttonImage[n]->picture().scale(), s) << "button " << n;
+    for (int n = 1; n <= 18; ++n) {
+        if (!buttonImage[n]) continue;  // 9 and 15 are no buttons
+        EXPECT_EQ(buttonImage[n]->picture().scale(), s) << "button " << n;
+    }
     EXPECT_EQ(Image2->picture().scale(), s) << "the title bar";
     EXPECT_EQ(nmm->picture().scale(), s) << "the \"No More Moves\" sign";
 }
