@@ -2,6 +2,7 @@
 # make run   - installs what is missing, builds and starts the game
 # make test  - builds and runs every test, then again under the sanitizers, and fuzzes the file readers
 # make fuzz  - fuzzes the readers of the stored files for FUZZ_SECONDS each
+# make pot   - refreshes po/tarvo-solitaire.pot, the translators' template, from the code
 # make soak  - plays the game at random for a long while, checking the table after every action
 JOBS ?= $(shell nproc)
 # Line tables only (-g1): backtraces keep their files and lines, and the build takes 30 % less time.
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINF
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz fuzz fuzz-build soak bench install uninstall package screenshots contact-sheet clean
+.PHONY: all deps build run pot test test-plain test-asan test-tsan test-fuzz fuzz fuzz-build soak bench install uninstall package screenshots contact-sheet clean
 
 all: build
 
@@ -23,6 +24,11 @@ build: deps
 
 run: build
 	./build/tarvo-solitaire
+
+# The translators' template from the code, the desktop entry and the metainfo (po/README).
+pot: deps
+	@cmake -S . -B build $(CMAKE_FLAGS) $(LAUNCHER) >/dev/null
+	@cmake --build build --target pot
 
 # The end-to-end scripts spend most of their time waiting on their X servers, so they run beside
 # the rest, which is all compiling and computing and runs at the lowest priority (nice 19): the game
@@ -117,13 +123,16 @@ package: build
 	cd build && cpack --config CPackConfig.cmake
 
 # The README's pictures, taken by the end-to-end runs: a game in progress under a window manager,
-# the settings panel open over a game, and a game at 200 % on X11 and on Wayland.
+# the settings panel open over a game (in English and in German), and a game at 200 % on X11 and
+# on Wayland.
 screenshots: build
 	cd build && ctest -R 'e2e_(window_manager|panels|scale|wayland)' --output-on-failure
 	cp build/e2e/readme-game.png docs/screenshots/game.png
 	cp build/e2e/readme-settings.png docs/screenshots/settings.png
 	cp build/e2e/readme-game-2x.png docs/screenshots/game-2x.png
 	cp build/e2e/wayland-game-2x.png docs/screenshots/game-wayland-2x.png
+	cd build && ctest -R 'e2e_language' --output-on-failure
+	cp build/e2e/readme-settings-german.png docs/screenshots/settings-de.png
 
 contact-sheet: build
 	@cmake --build build --target contact-sheet

@@ -22,6 +22,7 @@
 #include "view/pointer.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void Image46MouseUp() {
 void toggleAutoplay() {
     if (dragging || panelOpen) return;
     autoplay = autoplay ? 0 : 1;
-    setInfoText(autoplay ? "Autoplay is ON" : "Autoplay is OFF");
+    setInfoText(autoplay ? plat::tr("Autoplay is ON") : plat::tr("Autoplay is OFF"));
     writeSettings();
     if (gameInProgress && autoplay && !busy) {
         // The pointer may rest on a card that is about to move: its glow must not go with it.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/form.h"
 
+#include <filesystem>
+
 #include "controls/panels.h"
 #include "controls/toolbar.h"
 #include "engine/scoring.h"
 #include "files/program.h"
 #include "platform/error.h"
 #include "platform/system.h"
+#include "platform/translate.h"
 #include "view/geometry.h"
 
 plat::Window* TForm1;
@@ -71,8 +74,16 @@ std::vector<std::pair<plat::Bitmap*, std::string>> windowArt() {
     }
     return art;
 }
+// The pictures with words are drawn for every language with a catalog, as NAME.LANGUAGE.png; a
+// language the build drew none for shows the English ones.
 std::string artPath(const std::string& assetFolder, const std::string& name) {
-    return assetFolder + "/pictures/" + name + ".png";
+    const std::string english = assetFolder + "/pictures/" + name + ".png";
+    if (name != "splash" && name != "nmm") return english;
+    const std::string language = plat::catalogLanguage();
+    if (language.empty()) return english;
+    std::string translated = assetFolder + "/pictures/" + name + "." + language + ".png";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(translated, ec) ? translated : english;
 }
 }  // namespace
 

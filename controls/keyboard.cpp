@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/keyboard.h"
 
-#include <cctype>
-
 #include "controls/toolbar.h"
 #include "engine/card_table.h"
 #include "engine/rules.h"
 #include "engine/undo.h"
 #include "files/program.h"
 #include "platform/message_box.h"
+#include "platform/translate.h"
 #include "view/pointer.h"
 #include "view/sounds.h"
 
 std::string systemDataText() {
     // The labels keep their trailing spaces: they line the values up in the box's font.
-    return std::string("Computer:  ") + (tabletPC ? "Tablet PC" : "Desktop PC") + "\r\n" +
-           "Mouse:       " + (mousePresent ? "Enabled" : "Disabled") + "\r\n" + "Windows:   " + windowsName();
+    using plat::tr;
+    return std::string(tr("Computer:  ")) + (tabletPC ? tr("Tablet PC") : tr("Desktop PC")) + "\r\n" +
+           tr("Mouse:       ") + (mousePresent ? tr("Enabled") : tr("Disabled")) + "\r\n" + tr("Windows:   ") +
+           tr(windowsName());
 }
 
 namespace {
 // Info text, then the sound, then the button's release command, as if it had been released.
 void command(const char* info, Sound sound, int button) {
-    if (info) setInfoText(info);
+    if (info) setInfoText(plat::tr(info));
     playSound(sound);
     buttonMouseUp(button);
 }
@@ -73,18 +74,22 @@ void refuse(const std::string& why) {
     refuse();
 }
 
-// A pile as the info line names it: "column 3", "the waste", "the foundations".
-std::string pileName(int p) {
-    if (p == WASTE) return "the waste";
-    if (isFoundation(p)) return "the foundations";
-    return "column " + std::to_string(p - COLUMN_1 + 1);
+// What the info line says about a pile, one whole sentence for each kind of pile so that every
+// language can put the pile where its grammar wants it: "From column 3", "The waste has no card".
+struct PileTexts {
+    const char *column, *waste, *foundations;
+};
+std::string pileText(const PileTexts& texts, int p) {
+    if (p == WASTE) return plat::tr(texts.waste);
+    if (isFoundation(p)) return plat::tr(texts.foundations);
+    return plat::withNumber(plat::tr(texts.column), p - COLUMN_1 + 1);
 }
-
-// The same words starting a sentence.
-std::string capitalised(std::string text) {
-    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
-}
+constexpr PileTexts FROM_PILE{TR_NOOP("From column %d"), TR_NOOP("From the waste"), TR_NOOP("From the foundations")};
+constexpr PileTexts PILE_HAS_NO_CARD{TR_NOOP("Column %d has no card"), TR_NOOP("The waste has no card"),
+                                     TR_NOOP("The foundations have no card")};
+constexpr PileTexts PILE_CANNOT_TAKE{TR_NOOP("Column %d cannot take the card"),
+                                     TR_NOOP("The waste cannot take the card"),
+                                     TR_NOOP("The foundations cannot take the card")};
 
 // The started move is over: its glow goes, and so does its text if the line still shows it.
 void endTypedMove() {
@@ -101,16 +106,16 @@ void startTypedMove(int k) {
         return;
     }
     if (isFoundation(p)) {
-        refuse("No card chosen for the foundations");  // cards go to them, never from them
+        refuse(plat::tr("No card chosen for the foundations"));  // cards go to them, never from them
         return;
     }
     const int c = sourceCard(p);
     if (c == NONE) {
-        refuse(capitalised(pileName(p)) + " has no card");
+        refuse(pileText(PILE_HAS_NO_CARD, p));
         return;
     }
     typedSource = p;
-    typedSourceText = "From " + pileName(p);
+    typedSourceText = pileText(FROM_PILE, p);
     showKeyGlow(c);
     setInfoText(typedSourceText);
 }
@@ -143,7 +148,7 @@ void finishTypedMove(int k) {
         if (c != NONE) t = to;
     }
     if (t == NONE) {
-        refuse(capitalised(pileName(to)) + " cannot take the card");
+        refuse(pileText(PILE_CANNOT_TAKE, to));
         return;
     }
     pressTableCard(c, plat::MouseButton::Left);
@@ -193,22 +198,22 @@ void FormKeyPress(int ch) {
             if (open == 1) buttonMouseUp(13);
             if (open == 3) buttonMouseUp(14);
         } else {
-            command("New game", Sound::Buton, 3);
+            command(TR_NOOP("New game"), Sound::Buton, 3);
         }
         break;
-    case 'H': command("Hint", Sound::Buton, 5); break;
-    case 'S': command("Settings", Sound::Buton, 7); break;
+    case 'H': command(TR_NOOP("Hint"), Sound::Buton, 5); break;
+    case 'S': command(TR_NOOP("Settings"), Sound::Buton, 7); break;
     case 'A':
         playSound(Sound::Buton);
         buttonMouseUp(1);
-        setInfoText(autoplay ? "Autoplay is ON" : "Autoplay is OFF");
+        setInfoText(autoplay ? plat::tr("Autoplay is ON") : plat::tr("Autoplay is OFF"));
         break;
-    case 8: command("Undo", undoAvailable && undoCount > 0 ? Sound::Buton : Sound::err, 6); break;
-    case 'X': command("Exit", Sound::Buton, 18); break;
-    case 'T': command("Statistics", Sound::Buton, 8); break;
-    case 'Y': command("Replay", replayAvailable ? Sound::Buton : Sound::err, 4); break;
+    case 8: command(TR_NOOP("Undo"), undoAvailable && undoCount > 0 ? Sound::Buton : Sound::err, 6); break;
+    case 'X': command(TR_NOOP("Exit"), Sound::Buton, 18); break;
+    case 'T': command(TR_NOOP("Statistics"), Sound::Buton, 8); break;
+    case 'Y': command(TR_NOOP("Replay"), replayAvailable ? Sound::Buton : Sound::err, 4); break;
     case 'I':
-        plat::messageBox(plat::BoxKind::Information, "System Data", systemDataText(), plat::BoxButtons::Ok);
+        plat::messageBox(plat::BoxKind::Information, plat::tr("System Data"), systemDataText(), plat::BoxButtons::Ok);
         break;
     default: break;
     }

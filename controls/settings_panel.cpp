@@ -15,6 +15,7 @@
 #include "view/animation.h"
 #include "view/geometry.h"
 #include "view/table_view.h"
+#include "platform/translate.h"
 
 plat::Label* AntiAliasLabel1;
 plat::LayeredControl* Image322;
@@ -55,25 +56,25 @@ struct CheckSpec {
 };
 
 const CheckSpec CHECKS[] = {
-    {&Image25, 58, 135, "Klondike", [] { nextThoughtful = 0; }},
-    {&Image26, 58, 175, "Thoughtful", [] { nextThoughtful = 1; }},
-    {&Image4, 242, 135, "Draw One", [] { nextDrawOne = 1; }},
-    {&Image5, 242, 175, "Draw Three", [] { nextDrawOne = 0; }},
-    {&Image7, 58, 215, "Card Animation", [] { flip(animation); }},
-    {&Image8, 58, 255, "Game Autoplay", [] { flip(autoplay); }},
-    {&Image9, 58, 295, "Show Info", [] { flip(showInfo); }},
-    {&Image10, 242, 215, "Show Time", [] { flip(showTime); }},
-    {&Image11, 242, 255, "Show Score", [] { flip(showScore); }},
-    {&Image12, 242, 295, "Sound FX", [] { flip(soundfx); }},
-    {&Image27, 58, 335, "No More Moves", [] { flip(nextNoMoreMoves); }},
-    {&Image28, 242, 335, "Deck One", [] { nextDeck = 1; }},
-    {&Image81, 58, 375, "Deck Two", [] { nextDeck = 2; }},
-    {&Image83, 242, 375, "Deck Three", [] { nextDeck = 3; }},
-    {&Image18, 460, 335, "Card Shadow", [] {
+    {&Image25, 58, 135, TR_NOOP("Klondike"), [] { nextThoughtful = 0; }},
+    {&Image26, 58, 175, TR_NOOP("Thoughtful"), [] { nextThoughtful = 1; }},
+    {&Image4, 242, 135, TR_NOOP("Draw One"), [] { nextDrawOne = 1; }},
+    {&Image5, 242, 175, TR_NOOP("Draw Three"), [] { nextDrawOne = 0; }},
+    {&Image7, 58, 215, TR_NOOP("Card Animation"), [] { flip(animation); }},
+    {&Image8, 58, 255, TR_NOOP("Game Autoplay"), [] { flip(autoplay); }},
+    {&Image9, 58, 295, TR_NOOP("Show Info"), [] { flip(showInfo); }},
+    {&Image10, 242, 215, TR_NOOP("Show Time"), [] { flip(showTime); }},
+    {&Image11, 242, 255, TR_NOOP("Show Score"), [] { flip(showScore); }},
+    {&Image12, 242, 295, TR_NOOP("Sound FX"), [] { flip(soundfx); }},
+    {&Image27, 58, 335, TR_NOOP("No More Moves"), [] { flip(nextNoMoreMoves); }},
+    {&Image28, 242, 335, TR_NOOP("Deck One"), [] { nextDeck = 1; }},
+    {&Image81, 58, 375, TR_NOOP("Deck Two"), [] { nextDeck = 2; }},
+    {&Image83, 242, 375, TR_NOOP("Deck Three"), [] { nextDeck = 3; }},
+    {&Image18, 460, 335, TR_NOOP("Card Shadow"), [] {
          flip(shadow);
          drawCardBackPreview();
      }},
-    {&winnableCheck, 460, 375, "Winnable deals only", [] { flip(nextWinnableOnly); }},
+    {&winnableCheck, 460, 375, TR_NOOP("Winnable deals only"), [] { flip(nextWinnableOnly); }},
 };
 
 // The chooser's cycle: the first set of backs, then the second, and round again.
@@ -199,12 +200,12 @@ void Image67MouseUp() {
 void createSettingsPanelControls(plat::Panel& panel) {
     using panels::LabelStyle;
     using panels::makeLabel;
-    AntiAliasLabel1 = panels::makeHeading(panel, "Game Settings");
-    makeLabel(panel, 58, 98, 183, 16, "Game Options", LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
-    makeLabel(panel, 475, 98, 96, 16, "Card Back",
+    AntiAliasLabel1 = panels::makeHeading(panel, plat::tr("Game Settings"));
+    makeLabel(panel, 58, 98, 183, 16, plat::tr("Game Options"), LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
+    makeLabel(panel, 475, 98, 96, 16, plat::tr("Card Back"),
               LabelStyle{.bold = true, .rgb = panels::HEADING_RGB, .align = plat::Align::Centre});
     for (const CheckSpec& k : CHECKS)
-        *k.control = panels::makeCheck(panel, k.left, k.top, k.caption, [release = k.release] {
+        *k.control = panels::makeCheck(panel, k.left, k.top, plat::tr(k.caption), [release = k.release] {
             release();
             tickSettingsChecks();
         });

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "view/sounds.h"
 #include "files/stats_file.h"
+#include "platform/translate.h"
 
 #ifndef TARVO_CONTACT_ADDRESS
 #error "TARVO_CONTACT_ADDRESS comes from the build (CMake cache variable of the same name)"
@@ -45,8 +46,15 @@ void tickChoices() {
 }
 
 std::string modeQuestion() {
-    return "Clear all the " + gameName + (statsThoughtful ? " - Thoughtful" : " - Klondike") +
-           (statsDrawOne ? " - Draw One" : " - Draw Three") + " statistics?";
+    // One whole question for each mode, so that each language words the mode as it likes.
+    static const char* const questions[2][2] = {
+        {TR_NOOP("Clear all the %s - Klondike - Draw Three statistics?"),
+         TR_NOOP("Clear all the %s - Klondike - Draw One statistics?")},
+        {TR_NOOP("Clear all the %s - Thoughtful - Draw Three statistics?"),
+         TR_NOOP("Clear all the %s - Thoughtful - Draw One statistics?")},
+    };
+    const char* question = questions[statsThoughtful ? 1 : 0][statsDrawOne ? 1 : 0];
+    return plat::withTexts(plat::tr(question), {gameName});
 }
 
 }  // namespace
@@ -168,7 +176,7 @@ void postData() {
     if (s.games < POST_MIN_GAMES || s.wins < POST_MIN_WINS) {
         showStatistics();
         playSound(Sound::err);
-        plat::messageBox(plat::BoxKind::Information, APPLICATION_TITLE, "You have to play or win more games!",
+        plat::messageBox(plat::BoxKind::Information, APPLICATION_TITLE, plat::tr("You have to play or win more games!"),
                          plat::BoxButtons::Ok);
         return;
     }
@@ -184,9 +192,9 @@ void postData() {
 void createStatsPanelControls(plat::Panel& panel) {
     using panels::LabelStyle;
     using panels::makeLabel;
-    AntiAliasLabel13 = panels::makeHeading(panel, "Game Statistics");
-    makeLabel(panel, 58, 98, 90, 25, "Display", LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
-    makeLabel(panel, 58, 300, 90, 22, "Actions", LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
+    AntiAliasLabel13 = panels::makeHeading(panel, plat::tr("Game Statistics"));
+    makeLabel(panel, 58, 98, 90, 25, plat::tr("Display"), LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
+    makeLabel(panel, 58, 300, 90, 22, plat::tr("Actions"), LabelStyle{.bold = true, .rgb = panels::HEADING_RGB});
 
     struct Choice {
         plat::ImageControl** control;
@@ -195,26 +203,28 @@ void createStatsPanelControls(plat::Panel& panel) {
         void (*release)();
     };
     const Choice choices[] = {
-        {&Image29, 58, 135, 138, "Klondike", [] { statsThoughtful = 0; }},
-        {&Image30, 58, 175, 178, "Thoughtful", [] { statsThoughtful = 1; }},
-        {&Image20, 242, 135, 138, "Draw One", [] { statsDrawOne = 1; }},
-        {&Image21, 242, 174, 178, "Draw Three", [] { statsDrawOne = 0; }},
+        {&Image29, 58, 135, 138, TR_NOOP("Klondike"), [] { statsThoughtful = 0; }},
+        {&Image30, 58, 175, 178, TR_NOOP("Thoughtful"), [] { statsThoughtful = 1; }},
+        {&Image20, 242, 135, 138, TR_NOOP("Draw One"), [] { statsDrawOne = 1; }},
+        {&Image21, 242, 174, 178, TR_NOOP("Draw Three"), [] { statsDrawOne = 0; }},
     };
     for (const Choice& k : choices)
         *k.control = panels::makeCheck(
-            panel, k.left, k.top, k.caption,
+            panel, k.left, k.top, plat::tr(k.caption),
             [release = k.release] {
                 release();
                 tickChoices();
                 showStatistics();
             },
             k.captionTop);
-    Image16 = panels::makeAction(panel, 58, 337, "Post Data", form::actionPost, postData);
-    Image17 = panels::makeAction(panel, 242, 337, "Reset Data", form::actionReset, resetData);
+    Image16 = panels::makeAction(panel, 58, 337, plat::tr("Post Data"), form::actionPost, postData);
+    Image17 = panels::makeAction(panel, 242, 337, plat::tr("Reset Data"), form::actionReset, resetData);
 
-    const char* captions[] = {"Score", "Best Score", "Time", "Best Time", "Wins", "Games", "Win Ratio"};
+    const char* captions[] = {TR_NOOP("Score"), TR_NOOP("Best Score"), TR_NOOP("Time"),     TR_NOOP("Best Time"),
+                              TR_NOOP("Wins"),  TR_NOOP("Games"),      TR_NOOP("Win Ratio")};
     for (int i = 0; i < 7; ++i)
-        makeLabel(panel, 537 - 120, 100 + 40 * i, 120, 16, captions[i], LabelStyle{.align = plat::Align::Right});
+        makeLabel(panel, 537 - 120, 100 + 40 * i, 120, 16, plat::tr(captions[i]),
+                  LabelStyle{.align = plat::Align::Right});
     const LabelStyle value{.pixelHeight = 16, .bold = true, .rgb = VALUE_RGB, .align = plat::Align::Right};
     AntiAliasLabel16 = makeLabel(panel, 543, 98, 80, 16, "0", value);
     AntiAliasLabel23 = makeLabel(panel, 543, 138, 80, 16, "0", value);

@@ -23,6 +23,7 @@
 #include "view/sounds.h"
 #include "view/table_view.h"
 #include "controls/window_size.h"
+#include "platform/translate.h"
 
 uint8_t pressReady;
 uint8_t buttonState[19];
@@ -180,11 +181,11 @@ void setInfoText(const std::string& text) {
         aaLabel1->setText(text);
     }
     infoTicks = 50;
-    if (text.find(VERSION_TEXT) == std::string::npos && Image6) Image6->setVisible(false);
+    if (text.find(plat::tr(VERSION_TEXT)) == std::string::npos && Image6) Image6->setVisible(false);
 }
 
 void showVersion() {
-    if (aaLabel1) aaLabel1->setText(VERSION_TEXT);
+    if (aaLabel1) aaLabel1->setText(plat::tr(VERSION_TEXT));
     if (Image6) Image6->setVisible(true);
 }
 
@@ -310,19 +311,20 @@ bool dispatchPress(plat::MouseButton button, int x, int y) {
 }
 
 std::string buttonHint(int n) {
+    using plat::tr;
     switch (n) {
-    case 1: return autoplay ? "Autoplay is ON" : "Autoplay is OFF";
-    case 2: return "Change background color";
-    case 3: return "Start a new game";
-    case 4: return "Game replay";
-    case 5: return "Hint";
-    case 6: return "Undo last move";
-    case 7: return "Game settings";
-    case 8: return "Game statistics";
-    case 10: return "Game webpage";
-    case 16: return "Minimize window";
-    case 17: return maximized ? "Restore window" : "Maximize window";
-    case 18: return "Exit game";
+    case 1: return autoplay ? tr("Autoplay is ON") : tr("Autoplay is OFF");
+    case 2: return tr("Change background color");
+    case 3: return tr("Start a new game");
+    case 4: return tr("Game replay");
+    case 5: return tr("Hint");
+    case 6: return tr("Undo last move");
+    case 7: return tr("Game settings");
+    case 8: return tr("Game statistics");
+    case 10: return tr("Game webpage");
+    case 16: return tr("Minimize window");
+    case 17: return maximized ? tr("Restore window") : tr("Maximize window");
+    case 18: return tr("Exit game");
     default: return "";
     }
 }
@@ -368,10 +370,13 @@ void Image2MouseLeave() {
     windowDragging = 0;
 }
 
-void aalabel2MouseEnter() { setInfoText("Score"); }
-void aalabel3MouseEnter() { setInfoText("Time"); }
+void aalabel2MouseEnter() { setInfoText(plat::tr("Score")); }
+void aalabel3MouseEnter() { setInfoText(plat::tr("Time")); }
 void aalabel4MouseEnter() {
-    setInfoText(std::string(thoughtful ? "Thoughtful - " : "Klondike - ") + (drawOne ? "Draw one" : "Draw three"));
+    // Whole texts, so that each language words the mode as it likes.
+    const char* mode = thoughtful ? (drawOne ? TR_NOOP("Thoughtful - Draw one") : TR_NOOP("Thoughtful - Draw three"))
+                                  : (drawOne ? TR_NOOP("Klondike - Draw one") : TR_NOOP("Klondike - Draw three"));
+    setInfoText(plat::tr(mode));
 }
 
 std::string siteAddress() {

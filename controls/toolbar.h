@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/window.h"
+#include "platform/translate.h"
 
 extern uint8_t pressReady;
 extern uint8_t buttonState[19];
@@ -16,7 +17,7 @@ extern int32_t infoTicks;
 
 // The info line's text at start-up. The version icon shows beside it until a text without it
 // replaces it; nothing shows the icon again.
-inline constexpr const char* VERSION_TEXT = "Version  5.0";
+inline constexpr const char* VERSION_TEXT = TR_NOOP("Version  5.0");
 
 void layoutButtons();
 void setButtonState(int n, int s);

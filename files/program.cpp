@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "platform/system.h"
+#include "platform/translate.h"
 
 std::string dataFolder;
 std::string gameName;
@@ -44,7 +45,7 @@ bool lookupDataFolder() {
 
 std::string windowsName() {
     plat::sys::VersionRecord v;
-    if (!plat::sys::osVersion(v)) return "Unknown";
+    if (!plat::sys::osVersion(v)) return TR_NOOP("Unknown");
     using P = plat::sys::VersionRecord::Platform;
     if (v.platform == P::Win9x) {
         if (v.major == 4 && v.minor == 0) return "95";
@@ -59,7 +60,7 @@ std::string windowsName() {
         if (v.major == 6 && v.minor == 1) return "7";
         if (v.major == 6 && v.minor == 2) return "8";
     }
-    return "Unknown";
+    return TR_NOOP("Unknown");
 }
 
 void resetProgramState() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/translate.h"
+
 // The application title: the window's title, the single-instance key and the title of the boxes.
 inline constexpr const char* APPLICATION_TITLE = "Tarvo Solitaire";
 
@@ -20,15 +22,17 @@ extern uint8_t tabletPC;
 // missing; false only when the documents folder cannot be found.
 bool lookupDataFolder();
 // The data folder's place is unknown: no home folder, in the environment or the user database.
-inline constexpr const char* UNKNOWN_HOME_TEXT =
+// English, as the catalog knows it: the places that show it translate it.
+inline constexpr const char* UNKNOWN_HOME_TEXT = TR_NOOP(
     "Your home folder is unknown, so the game has nowhere to keep its files.\n"
-    "Set HOME to your home folder and start the game again.";
+    "Set HOME to your home folder and start the game again.");
 
 // An error box with a single OK button.
 void errorBox(const std::string& text);
 // A confirmation box with Yes and No; true for Yes.
 bool confirm(const std::string& text);
 
+// The system's name as the System Data box shows it, English ("Unknown" is translated where shown).
 std::string windowsName();
 
 // Start values: the game's name; the machine unknown until start-up asks.

@@ -6,6 +6,7 @@
 
 #include "files/program.h"
 #include "platform/file_io.h"
+#include "platform/translate.h"
 
 namespace {
 // Every file the game keeps in its data folder.
@@ -32,8 +33,9 @@ std::optional<std::vector<uint8_t>> readStoredFile(const std::string& name, size
     const std::string path = storedFilePath(name);
     plat::FileRead read = plat::readFileBounded(path, maxBytes);
     if (read.status == plat::FileRead::Status::Failed && keptFiles.insert(name).second)
-        tellFailure("Cannot read " + path + ": " + plat::systemErrorText(read.error) +
-                    "\nThe game leaves this file as it is until it is started again.");
+        tellFailure(plat::withTexts(plat::tr("Cannot read %s: %s\n"
+                                             "The game leaves this file as it is until it is started again."),
+                                    {path, plat::systemErrorText(read.error)}));
     if (!read) return std::nullopt;
     return std::move(read.bytes);
 }
@@ -45,13 +47,14 @@ bool writeStoredFile(const std::string& name, const void* data, size_t size) {
     if (storedFileKept(name)) {
         ++skippedWrites;
         if (skippedWritesTold)
-            tellFailure("Cannot write " + path + ": it could not be read when the game started, so the game "
-                        "leaves it as it is.");
+            tellFailure(plat::withTexts(plat::tr("Cannot write %s: it could not be read when the game started, "
+                                                 "so the game leaves it as it is."),
+                                        {path}));
         return false;
     }
     const int err = plat::writeFileAtomically(path, data, size);
     if (err == 0) return true;
-    tellFailure("Cannot write " + path + ": " + plat::systemErrorText(err));
+    tellFailure(plat::withTexts(plat::tr("Cannot write %s: %s"), {path, plat::systemErrorText(err)}));
     return false;
 }
 

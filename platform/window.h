@@ -126,6 +126,7 @@ public:
     void setColour(uint32_t rgb);  // 0xRRGGBB
     uint32_t colour() const { return colour_; }
     void setAlign(Align a);
+    Align align() const { return align_; }
     void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
 
 private:

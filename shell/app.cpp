@@ -25,6 +25,7 @@
 #include "view/sounds.h"
 #include "view/table_view.h"
 #include "controls/window_size.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ void checkAssetFiles(const std::string& assets) {
         auto [it, fresh] = listed.try_emplace(folder);
         if (fresh)
             for (const std::string& n : plat::sys::regularFilesIn(folder)) it->second.insert(n);
-        if (!it->second.contains(name)) throw plat::Error("The file \"" + f + "\" is missing.");
+        if (!it->second.contains(name))
+            throw plat::Error(plat::withTexts(plat::tr("The file \"%s\" is missing."), {f}));
     }
 }
 
@@ -91,7 +93,7 @@ void loadingFailed(const std::string& text) {
 int appStart() {
     const std::string assets = plat::assetFolder();
     try {
-        if (assets.empty()) throw plat::Error("The game's pictures and sounds were not found.");
+        if (assets.empty()) throw plat::Error(plat::tr("The game's pictures and sounds were not found."));
         // Until the splash is on screen the game keeps to one thread: X's input method reads its
         // compose table a character at a time while the display opens, each read taking a lock once
         // a second thread has run (7 ms), and a thread competing with the display server for the

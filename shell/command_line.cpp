@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/translate.h"
+
 namespace {
 
 constexpr double MIN_SCALE = 1;
@@ -12,7 +14,8 @@ CommandLine failed(std::string_view program, const std::string& what) {
     CommandLine c;
     c.program = program;
     c.action = CommandLineAction::Error;
-    c.error = std::string(program) + ": " + what + " (try '" + std::string(program) + " --help')";
+    c.error = std::string(program) + ": " + what +
+              plat::withTexts(plat::tr(" (try '%s --help')"), {std::string(program)});
     return c;
 }
 
@@ -48,19 +51,20 @@ CommandLine parseCommandLine(std::string_view program, const std::vector<std::st
                 text = argument.substr(8);
             else if (i + 1 < arguments.size())
                 text = arguments[++i];
-            if (!text) return failed(program, "option '--scale' needs a number from 1 to 4");
+            if (!text) return failed(program, plat::tr("option '--scale' needs a number from 1 to 4"));
             const std::optional<double> scale = scaleValue(*text);
-            if (!scale) return failed(program, "--scale " + quoted(*text) + " is not a number from 1 to 4");
+            if (!scale) return failed(program, plat::withTexts(plat::tr("--scale %s is not a number from 1 to 4"), {quoted(*text)}));
             result.scale = scale;
             continue;
         }
         const size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
-            return failed(program, "option " + quoted(name) + " takes no value");
+            return failed(program, plat::withTexts(plat::tr("option %s takes no value"), {quoted(name)}));
         if (argument.starts_with("-") && argument != "-")
-            return failed(program, "unknown option " + quoted(argument));
-        return failed(program, "unexpected argument " + quoted(argument) + ": the game opens no files");
+            return failed(program, plat::withTexts(plat::tr("unknown option %s"), {quoted(argument)}));
+        return failed(program,
+                      plat::withTexts(plat::tr("unexpected argument %s: the game opens no files"), {quoted(argument)}));
     }
     return result;
 }
@@ -76,50 +80,54 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string versionText() { return "tarvo-solitaire " TARVO_VERSION "\n"; }
 
 std::string helpText(std::string_view program) {
-    return "Usage: " + std::string(program) + " [OPTION]...\n" +
-           R"(Klondike and Thoughtful patience, drawing one card or three.
-
-Options:
-  --scale S     draw the game S times its size, S from 1 to 4, for screens with
-                many pixels to the inch (overrides TARVO_SCALE and the desktop)
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-Mouse:
-  drag a card or a run     move it onto a pile that takes it
-  click the stock          draw; on the empty stock, turn the waste back over
-  click a face-down top    turn it face up
-  right-click a top card   send it to its foundation (a double-click does too)
-
-Keys:
-  1-7, W, F     a column, the waste card, the foundations: two keys make a
-                move, from and then to
-  D             draw from the stock
-  Enter, Space  new game (with a panel open: close the panel)
-  H             hint: the game makes a useful move for you
-  Backspace     undo the last move
-  Y             replay the current deal
-  A             auto-play on or off
-  S             settings
-  T             statistics
-  M             maximise or restore
-  Esc           minimise
-  I             facts about the computer
-  X             exit (the game in progress is saved for the next start)
-
-Files, in Quennel/Solitaire/ inside the documents folder:
-  sol.ini       the settings
-  sol.dat       the statistics of the four modes
-  solr.dat      the deal of the current game, for Replay
-  sol.gam       the game in progress, written at exit, read at the next start
-  ratings.txt   the statistics as text, written by Post Data
-
-Environment:
-  HOME             the home folder; the documents folder is $HOME/Documents,
-                   or XDG_DOCUMENTS_DIR as user-dirs.dirs sets it
-  XDG_CONFIG_HOME  the folder of user-dirs.dirs (default $HOME/.config)
-  XDG_RUNTIME_DIR  the folder of the lock that keeps one copy running
-                   (default /tmp/tarvo-solitaire-UID)
-  TARVO_SCALE      the game's scale, as --scale
-)";
+    // A section a text, each ending in its blank line: a translator keeps the columns of one section.
+    static const char* const sections[] = {
+        TR_NOOP("Klondike and Thoughtful patience, drawing one card or three.\n"
+                "\n"),
+        TR_NOOP("Options:\n"
+                "  --scale S     draw the game S times its size, S from 1 to 4, for screens with\n"
+                "                many pixels to the inch (overrides TARVO_SCALE and the desktop)\n"
+                "  -h, --help    show this help and exit\n"
+                "  --version     show the version and exit\n"
+                "\n"),
+        TR_NOOP("Mouse:\n"
+                "  drag a card or a run     move it onto a pile that takes it\n"
+                "  click the stock          draw; on the empty stock, turn the waste back over\n"
+                "  click a face-down top    turn it face up\n"
+                "  right-click a top card   send it to its foundation (a double-click does too)\n"
+                "\n"),
+        TR_NOOP("Keys:\n"
+                "  1-7, W, F     a column, the waste card, the foundations: two keys make a\n"
+                "                move, from and then to\n"
+                "  D             draw from the stock\n"
+                "  Enter, Space  new game (with a panel open: close the panel)\n"
+                "  H             hint: the game makes a useful move for you\n"
+                "  Backspace     undo the last move\n"
+                "  Y             replay the current deal\n"
+                "  A             auto-play on or off\n"
+                "  S             settings\n"
+                "  T             statistics\n"
+                "  M             maximise or restore\n"
+                "  Esc           minimise\n"
+                "  I             facts about the computer\n"
+                "  X             exit (the game in progress is saved for the next start)\n"
+                "\n"),
+        TR_NOOP("Files, in Quennel/Solitaire/ inside the documents folder:\n"
+                "  sol.ini       the settings\n"
+                "  sol.dat       the statistics of the four modes\n"
+                "  solr.dat      the deal of the current game, for Replay\n"
+                "  sol.gam       the game in progress, written at exit, read at the next start\n"
+                "  ratings.txt   the statistics as text, written by Post Data\n"
+                "\n"),
+        TR_NOOP("Environment:\n"
+                "  HOME             the home folder; the documents folder is $HOME/Documents,\n"
+                "                   or XDG_DOCUMENTS_DIR as user-dirs.dirs sets it\n"
+                "  XDG_CONFIG_HOME  the folder of user-dirs.dirs (default $HOME/.config)\n"
+                "  XDG_RUNTIME_DIR  the folder of the lock that keeps one copy running\n"
+                "                   (default /tmp/tarvo-solitaire-UID)\n"
+                "  TARVO_SCALE      the game's scale, as --scale\n"),
+    };
+    std::string text = plat::withTexts(plat::tr("Usage: %s [OPTION]...\n"), {std::string(program)});
+    for (const char* section : sections) text += plat::tr(section);
+    return text;
 }

@@ -14,6 +14,7 @@
 #include "files/stats_file.h"
 #include "view/celebration.h"
 #include "view/deal_animation.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void clockGuard() {
     countOne(modeStatistics[currentMode()].games);
     salvaredat();
     Timer2.setEnabled(false);
-    errorBox("Time error!");
+    errorBox(plat::tr("Time error!"));
     // Ends at once: no shutdown sequence, so the game in progress is not saved.
     appQuit(TIME_ERROR_STATUS);
 }
@@ -59,7 +60,7 @@ void winSequence() {
     show_score();
     salvaredat();
     busy = 1;
-    setInfoText("You win!");
+    setInfoText(plat::tr("You win!"));
     startCelebration();
     gameInProgress = 0;
     busy = 0;

@@ -14,6 +14,7 @@
 #include "view/geometry.h"
 #include "view/sounds.h"
 #include "view/table_view.h"
+#include "platform/translate.h"
 
 namespace loading {
 namespace {
@@ -126,7 +127,7 @@ void work(plat::Worker& w, const std::string& assets, int gen) {
         // The labels come with the table; without their font nothing could be written.
         for (bool bold : {false, true})
             if (plat::findFontFile("Arial", bold).empty())
-                throw plat::Error("The font \"Arial\" (Liberation Sans) was not found.");
+                throw plat::Error(plat::tr("The font \"Arial\" (Liberation Sans) was not found."));
         decodePicturesAndArt(w, assets, gen, finish);
     } catch (const plat::Error& e) {
         post(gen, [text = std::string(e.what())] { fail(text); });

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "files/program.h"
+#include "platform/assets.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
+#include "platform/translate.h"
 #include "platform/ui_queue.h"
 #include "platform/window.h"
 #include "shell/app.h"
@@ -25,6 +27,8 @@ int print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The player's language first: --help and the command line's complaints speak it too.
+    plat::startTranslations(plat::localeFolder());
     // Read before anything else: answering --help needs no display, no lock and no library.
     const CommandLine commandLine = parseCommandLine(argc, argv);
     switch (commandLine.action) {

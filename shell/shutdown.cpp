@@ -14,6 +14,7 @@
 #include "files/stats_file.h"
 #include "files/stored_file.h"
 #include "view/celebration.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void exitGame() {
         // Tried once; what fails is told on stderr, and the program ends all the same.
         WriteFailuresOnStderr quiet;
         if (!saveForExit()) status = 1;
-    } else if (!saveForExit() && !confirm("Exit without saving?")) {
+    } else if (!saveForExit() && !confirm(plat::tr("Exit without saving?"))) {
         busy = 0;  // the game goes on and the exit can be tried again
         return;
     }

@@ -26,6 +26,7 @@
 #include "view/sounds.h"
 #include "view/table_view.h"
 #include "controls/window_size.h"
+#include "platform/translate.h"
 
 int32_t openingTicks;
 plat::Timer Timer1;
@@ -44,21 +45,21 @@ bool FormCreate() {
     // 1. Colour depth (skipped when the surface tells nothing).
     const int depth = plat::sys::colourDepth();
     if (depth > 0 && depth < 16) {
-        errorBox("Minimum color quality is 16 bits per pixel!");
+        errorBox(plat::tr("Minimum color quality is 16 bits per pixel!"));
         startupExitStatus = 1;
         return false;
     }
     // 2. Data folder.
     if (!lookupDataFolder()) {
-        std::fprintf(stderr, "%s: %s\n", COMMAND_NAME, UNKNOWN_HOME_TEXT);
-        errorBox(UNKNOWN_HOME_TEXT);
+        std::fprintf(stderr, "%s: %s\n", COMMAND_NAME, plat::tr(UNKNOWN_HOME_TEXT));
+        errorBox(plat::tr(UNKNOWN_HOME_TEXT));
         startupExitStatus = 1;
         return false;
     }
     // 3. Screen size.
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
     if (sw < WINDOW_WIDTH || sh < WINDOW_HEIGHT) {
-        if (!confirm("Minimum video mode required is 1024x768! Continue?")) {
+        if (!confirm(plat::tr("Minimum video mode required is 1024x768! Continue?"))) {
             startupExitStatus = 0;
             return false;
         }
@@ -67,7 +68,7 @@ bool FormCreate() {
     // logical inch; it asks only when it cannot (the scaled window does not fit the work area, or
     // the desktop asks for more than four times), and then goes on at the largest scale that fits.
     if (plat::detectedScale().desktopNotHonoured) {
-        if (!confirm("Your screen resolution is not 96 DPI! Continue?")) {
+        if (!confirm(plat::tr("Your screen resolution is not 96 DPI! Continue?"))) {
             startupExitStatus = 0;
             return false;
         }

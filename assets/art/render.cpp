@@ -117,6 +117,17 @@ Canvas windowArtCanvas(std::string_view name, double scale) {
 
 Image renderWindowArt(std::string_view name, double scale) { return toImage(windowArtCanvas(name, scale)); }
 
+Canvas wordsArtCanvas(std::string_view name, double scale, const std::string& words) {
+    checkScale(scale);
+    if (name == "splash") return splash(scale, words);
+    if (name == "nmm") return noMoreMoves(scale, words);
+    throw std::invalid_argument("art: no window art with words named \"" + std::string(name) + "\"");
+}
+
+std::vector<std::pair<std::string, const char*>> wordsArt() {
+    return {{"splash", SPLASH_LINE_TEXT}, {"nmm", NO_MORE_MOVES_TEXT}};
+}
+
 std::vector<std::string> windowArtNames() {
     std::vector<std::string> names;
     for (const WindowArt& a : windowArtList()) names.push_back(a.file.substr(0, a.file.size() - 4));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "art/canvas.h"
@@ -35,6 +36,11 @@ Canvas pictureCanvas(int number, double scale);
 // (the window's own 64-point icon), "button_N" and "button_N_lit". An unknown name throws
 // std::invalid_argument, as does a scale outside [MIN_SCALE, MAX_SCALE].
 Image renderWindowArt(std::string_view name, double scale);
+// The window art that holds words ("splash", "nmm"), drawn with the given words in place of the
+// English ones. Any other name throws std::invalid_argument.
+Canvas wordsArtCanvas(std::string_view name, double scale, const std::string& words);
+// The English words of each picture that holds some, by the picture's name.
+std::vector<std::pair<std::string, const char*>> wordsArt();
 Canvas windowArtCanvas(std::string_view name, double scale);
 std::vector<std::string> windowArtNames();
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -409,19 +410,22 @@ Canvas versionIcon(double scale) {
     return c;
 }
 
-Canvas noMoreMoves(double scale) {
+Canvas noMoreMoves(double scale, const std::string& words) {
     Canvas c(225, 16, scale);
     cairo_t* cr = c.cr();
     Font f{"Liberation Sans", true, 13};
     // A dark halo keeps the words legible over the info line's own text and the bar.
     Canvas halo = Canvas::sized(c);
-    textPathCentred(halo.cr(), f, "No More Moves", 112.5, 8);
+    // Words wider than the sign would be cut off: the translation must be shortened.
+    if (measure(c.cr(), f, words).width > 225 - 4)
+        throw std::invalid_argument("\"" + words + "\" is wider than the No More Moves sign");
+    textPathCentred(halo.cr(), f, words, 112.5, 8);
     cairo_set_line_width(halo.cr(), 3);
     cairo_set_line_join(halo.cr(), CAIRO_LINE_JOIN_ROUND);
     setColour(halo.cr(), hex(0x0A0B0C));
     cairo_stroke(halo.cr());
     c.paint(halo, 0, 0, 0.85);
-    textPathCentred(cr, f, "No More Moves", 112.5, 8);
+    textPathCentred(cr, f, words, 112.5, 8);
     verticalGradient(cr, 3, 13, {1.0, 0.62, 0.36}, {0.93, 0.33, 0.20});
     cairo_fill(cr);
     return c;
@@ -526,7 +530,7 @@ Canvas actionPicture(bool post, double scale) {
     return c;
 }
 
-Canvas splash(double scale) {
+Canvas splash(double scale, const std::string& line) {
     const int W = 600, H = 400;
     Canvas c = felt(W, H, 0, {W / 2.0, H * 0.55, 360, 300, 0.22}, scale);
     cairo_t* cr = c.cr();
@@ -569,7 +573,9 @@ Canvas splash(double scale) {
     cairo_fill_preserve(cr);
     stroke(cr, hex(0x4A3208), 1, 0.8);
     Font small{"Liberation Sans", false, 13};
-    centredText(cr, small, "Klondike  \xC2\xB7  Thoughtful  \xC2\xB7  Version 5.0", W / 2.0, 104, hex(0xE8E2C8), 0.75);
+    if (measure(cr, small, line).width > W - 40)
+        throw std::invalid_argument("\"" + line + "\" is wider than the splash");
+    centredText(cr, small, line, W / 2.0, 104, hex(0xE8E2C8), 0.75);
     // A thin frame, since the splash is the whole borderless window.
     cairo_rectangle(cr, 0.5, 0.5, W - 1, H - 1);
     stroke(cr, hex(0x0A0B0C), 1);

@@ -29,4 +29,17 @@ std::string assetFolder() {
 
 void setAssetFolder(const std::string& folder) { chosenFolder = folder; }
 
+std::string findLocaleFolder(const std::string& executableFolder) {
+    if (!executableFolder.empty()) {
+        const std::string besideExecutable = executableFolder + "locale";
+        if (sys::directoryExists(besideExecutable)) return besideExecutable;
+        const std::string underPrefix = executableFolder + TARVO_LOCALE_DIR_FROM_BINDIR;
+        if (sys::directoryExists(underPrefix)) return underPrefix;
+    }
+    if (sys::directoryExists(TARVO_INSTALL_LOCALE_DIR)) return TARVO_INSTALL_LOCALE_DIR;
+    return {};
+}
+
+std::string localeFolder() { return findLocaleFolder(sys::executableFolder()); }
+
 }  // namespace plat

@@ -16,6 +16,7 @@
 #include "platform/event_loop.h"
 #include "platform/sdl/loop_internal.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -89,10 +90,10 @@ public:
         int x = (w - 2 - buttonsW) / 2;
         y += MARGIN;
         if (yesNo_) {
-            button(face, x, y, "Yes", Answer::Yes, true);
-            button(face, x + BUTTON_W + BUTTON_GAP, y, "No", Answer::No, false);
+            button(face, x, y, tr("Yes"), Answer::Yes, true);
+            button(face, x + BUTTON_W + BUTTON_GAP, y, tr("No"), Answer::No, false);
         } else {
-            button(face, x, y, "OK", Answer::Ok, true);
+            button(face, x, y, tr("OK"), Answer::Ok, true);
         }
 
         window_.onChar = [this](int ch) {
