@@ -83,7 +83,9 @@ TEST_F(TranslationsFitTest, TheLanguageAskedForIsTheOneSpoken) {
     const char* expected = std::getenv("TARVO_TEST_EXPECT_LANGUAGE");
     ASSERT_NE(expected, nullptr) << "the test's registration names the catalog it checks";
     EXPECT_EQ(plat::catalogLanguage(), expected);
-    if (*expected) EXPECT_STRNE(plat::tr("Undo last move"), "Undo last move");
+    if (*expected) {
+        EXPECT_STRNE(plat::tr("Undo last move"), "Undo last move");
+    }
 }
 
 TEST_F(TranslationsFitTest, TheTitleBarAndEveryInfoLineText) {
