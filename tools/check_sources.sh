@@ -7,36 +7,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-floor() {
-  case "$1" in
-    platform|assets) echo 0 ;;
-    engine) echo 1 ;;
-    files) echo 2 ;;
-    view) echo 3 ;;
-    controls) echo 4 ;;
-    shell) echo 5 ;;
-    bench) echo 6 ;;
-    *) echo "" ;;
-  esac
-}
-
 status=0
-while IFS= read -r line; do
-  file=${line%%:*}
-  rest=${line#*:}
-  target=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$rest")
-  from=${file%%/*}
-  to=${target%%/*}
-  [ "$to" = "$target" ] && continue  # a file of the same folder, named without its folder
-  from_floor=$(floor "$from")
-  to_floor=$(floor "$to")
-  [ -z "$to_floor" ] && continue  # not a project folder (tests/ included by benchmarks is checked below)
-  if [ "$to_floor" -gt "$from_floor" ] || { [ "$to_floor" -eq "$from_floor" ] && [ "$from" != "$to" ]; }; then
-    echo "upward include: $file includes $target ($from/ stands below $to/)"
-    status=1
-  fi
-done < <(grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-           platform assets engine files view controls shell bench)
+# One pass over every include line: forking a process per include took half a minute on a busy machine.
+grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+  platform assets engine files view controls shell bench |
+  awk '
+    BEGIN {
+      split("platform:0 assets:0 engine:1 files:2 view:3 controls:4 shell:5 bench:6", pairs, " ")
+      for (i in pairs) { split(pairs[i], kv, ":"); floor[kv[1]] = kv[2] }
+    }
+    {
+      file = $0; sub(/:.*/, "", file)
+      target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+      from = file; sub(/\/.*/, "", from)
+      to = target; sub(/\/.*/, "", to)
+      if (to == target || !(to in floor)) next  # the same folder, or not a project folder
+      if (floor[to] > floor[from] || (floor[to] == floor[from] && from != to)) {
+        printf "upward include: %s includes %s (%s/ stands below %s/)\n", file, target, from, to
+        bad = 1
+      }
+    }
+    END { exit bad }' || status=1
 
 # Only the tests and the benchmarks may reach into tests/.
 if grep -rln --include='*.h' --include='*.cpp' -E '#[[:space:]]*include[[:space:]]*"tests/' \
@@ -46,13 +37,14 @@ if grep -rln --include='*.h' --include='*.cpp' -E '#[[:space:]]*include[[:space:
 fi
 
 # Every source file names its licence in its first lines.
-while IFS= read -r file; do
-  head -n 3 "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || {
-    echo "no licence line: $file"
-    status=1
-  }
-done < <(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' Makefile .ci/run 2>/dev/null ||
-         find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' \) -print)
+files=$(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' '*.cmake' '*CMakeLists.txt' Makefile .ci/run 2>/dev/null ||
+        find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' \) -print)
+if [ -n "$files" ]; then
+  # shellcheck disable=SC2086  # one name a word: no source file has a blank in its name
+  awk 'FNR == 1 { if (NR > 1 && !found) { print "no licence line: " name; bad = 1 } name = FILENAME; found = 0 }
+       FNR <= 3 && /SPDX-License-Identifier: GPL-3.0-or-later/ { found = 1 }
+       END { if (NR > 0 && !found) { print "no licence line: " name; bad = 1 } exit bad }' $files || status=1
+fi
 
 [ $status -eq 0 ] && echo "sources: every include points down, every file names its licence"
 exit $status
