@@ -48,6 +48,11 @@ void tickSettingsChecks() {
     setTicked(winnableCheck, nextWinnableOnly);
 }
 
+void chooseDesign(uint8_t d) {
+    nextDeck = d;
+    followDesignChoice();
+}
+
 struct CheckSpec {
     plat::ImageControl** control;
     int left, top;
@@ -67,9 +72,10 @@ const CheckSpec CHECKS[] = {
     {&Image11, 242, 255, TR_NOOP("Show Score"), [] { flip(showScore); }},
     {&Image12, 242, 295, TR_NOOP("Sound FX"), [] { flip(soundfx); }},
     {&Image27, 58, 335, TR_NOOP("No More Moves"), [] { flip(nextNoMoreMoves); }},
-    {&Image28, 242, 335, TR_NOOP("Deck One"), [] { nextDeck = 1; }},
-    {&Image81, 58, 375, TR_NOOP("Deck Two"), [] { nextDeck = 2; }},
-    {&Image83, 242, 375, TR_NOOP("Deck Three"), [] { nextDeck = 3; }},
+    // The design ticked starts decoding at once, so that Apply shows it without a wait.
+    {&Image28, 242, 335, TR_NOOP("Deck One"), [] { chooseDesign(1); }},
+    {&Image81, 58, 375, TR_NOOP("Deck Two"), [] { chooseDesign(2); }},
+    {&Image83, 242, 375, TR_NOOP("Deck Three"), [] { chooseDesign(3); }},
     {&Image18, 460, 335, TR_NOOP("Card Shadow"), [] {
          flip(shadow);
          drawCardBackPreview();
@@ -158,6 +164,7 @@ void Image67MouseUp() {
 
     // Every sprite in the chosen design; face-down cards in the chosen back.
     deck = nextDeck;
+    fetchDesignInPlay();
     {
         RepaintHold hold;
         for (int c = 1; c <= 52; ++c) showCardPicture(c);

@@ -263,11 +263,8 @@ void nextBackgroundColor() {
     if (busy) return;
     busy = 1;
     backgroundColor = uint8_t((backgroundColor + 1) % 3);
-    buildBackground();
     colourTables = makeColourTables(backgroundColor);
-    backgroundBitmap.applyColourTables(colourTables.red, colourTables.green, colourTables.blue);
-    for (plat::Bitmap& b : placeholderBitmaps)
-        b.applyColourTables(colourTables.red, colourTables.green, colourTables.blue);
+    tintBackground(colourTables.red, colourTables.green, colourTables.blue);
     pointTableAtPiles();
     redrawTable();
     busy = 0;

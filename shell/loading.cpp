@@ -68,17 +68,73 @@ void fail(const std::string& text) {
     if (auto failed = whenFailed) failed(text);
 }
 
+// The pictures the list is to hold now (read on the UI thread: the worker sees only the list).
 std::vector<int> pictureNumbers() {
     std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n)
-        if (!isEmptyPicture(n)) numbers.push_back(n);
+        if (!isEmptyPicture(n) && pictureWanted(n)) numbers.push_back(n);
     return numbers;
 }
 
-// Decodes the table's pictures part by part, each handed over as it is ready, then the window's
+// A card design's faces decoded on the worker for the settings panel's choice: which design, and
+// where the worker leaves them (read on the UI thread in its post, or once the worker has ended).
+struct DesignJob {
+    int design = 0;  // 0: none runs
+    std::shared_ptr<DecodedPictures> result;
+};
+DesignJob designJob;
+
+void endDesignJob(const std::shared_ptr<DecodedPictures>& result) {
+    if (designJob.result != result) return;  // Apply took them over already
+    designJob = {};
+    if (result->pictures.empty()) return;  // failed: Apply fetches them again and says why
+    const bool atScale = result->pictures.front().scale() == plat::drawScale();
+    if (pictureWanted(result->numbers.front())) installPictures(std::move(*result));
+    // Another design may have been ticked meanwhile.
+    if (atScale) followDesignChoice();
+}
+
+void prepareDesign(int d) {
+    // A load under way ends by following the choice again.
+    if (pending || redrawPending || designJob.design != 0) return;
+    worker.join();  // a finished load's thread, ending after its last post
+    const int gen = generation;
+    auto result = std::make_shared<DecodedPictures>();
+    designJob = {d, result};
+    worker.setTimeless(true);
+    worker.start([d, gen, result, folder = assets](plat::Worker&) {
+        try {
+            *result = decodePictures(folder, designPictures(d));
+        } catch (const plat::Error&) {
+            *result = {};
+        }
+        post(gen, [result] { endDesignJob(result); });
+    });
+}
+
+// Apply shows design d now: the worker's decoding, waited for when it is this design's, else the
+// design decoded here.
+void fetchDesign(int d) {
+    if (designJob.design == d) {
+        worker.join();
+        const auto result = designJob.result;
+        designJob = {};
+        if (!result->pictures.empty() && result->pictures.front().scale() == plat::drawScale()) {
+            installPictures(std::move(*result));
+            return;
+        }
+    }
+    try {
+        installPictures(decodePictures(assets, designPictures(d)));
+    } catch (const plat::Error& e) {
+        fail(e.what());
+    }
+}
+
+// Decodes the pictures numbered part by part, each handed over as it is ready, then the window's
 // art, which is handed over with `last`.
-void decodePicturesAndArt(plat::Worker& w, const std::string& assets, int gen, std::function<void()> last) {
-    const std::vector<int> numbers = pictureNumbers();
+void decodePicturesAndArt(plat::Worker& w, const std::string& assets, const std::vector<int>& numbers, int gen,
+                          std::function<void()> last) {
     for (size_t i = 0; i < numbers.size(); i += PICTURES_PER_PART) {
         if (!w.checkpoint()) return;
         const std::vector<int> part(numbers.begin() + long(i),
@@ -96,11 +152,13 @@ void decodePicturesAndArt(plat::Worker& w, const std::string& assets, int gen, s
 
 // The pictures again at the new draw scale. The sprites keep their own copies, so the pictures
 // installed part by part show nowhere until the last part is in and the table is shown anew.
-void redraw(plat::Worker& w, const std::string& assets, int gen) {
+void redraw(plat::Worker& w, const std::string& assets, const std::vector<int>& numbers, int gen) {
     try {
-        decodePicturesAndArt(w, assets, gen, [] {
+        decodePicturesAndArt(w, assets, numbers, gen, [] {
             showLoadedPictures();
             redrawPending = false;
+            // A design ticked during the redraw is drawn at the new scale now.
+            followDesignChoice();
         });
     } catch (const plat::Error&) {
         // A picture that loaded at the start and fails now: the old ones, resampled, stay.
@@ -108,7 +166,7 @@ void redraw(plat::Worker& w, const std::string& assets, int gen) {
     }
 }
 
-void work(plat::Worker& w, const std::string& assets, int gen) {
+void work(plat::Worker& w, const std::string& assets, const std::vector<int>& numbers, int gen) {
     if (!w.checkpoint()) return;  // where a test holds it
     // The taskbar's icon first; without it the system's own icon is no reason to stop.
     try {
@@ -128,7 +186,7 @@ void work(plat::Worker& w, const std::string& assets, int gen) {
         for (bool bold : {false, true})
             if (plat::findFontFile("Arial", bold).empty())
                 throw plat::Error(plat::tr("The font \"Arial\" (Liberation Sans) was not found."));
-        decodePicturesAndArt(w, assets, gen, finish);
+        decodePicturesAndArt(w, assets, numbers, gen, finish);
     } catch (const plat::Error& e) {
         post(gen, [text = std::string(e.what())] { fail(text); });
     }
@@ -144,13 +202,16 @@ void start(const std::string& assetFolder, std::function<void()> done,
     assets = assetFolder;
     whenDone = std::move(done);
     whenFailed = std::move(failed);
+    installDesignLoader({prepareDesign, fetchDesign});
+    // The designs neither in play nor chosen stay out of the list until the settings panel asks.
+    const std::vector<int> numbers = pictureNumbers();
     // One display frame later: until then the display server (and a compositor) have both cores
     // to put the splash on screen; the opening tune is not due before the second tick.
     startTimer.setInterval(FIRST_FRAME_MS);
-    startTimer.onTimer = [assetFolder, gen, hold = holdNext] {
+    startTimer.onTimer = [assetFolder, numbers, gen, hold = holdNext] {
         startTimer.setEnabled(false);
         worker.setTimeless(true);
-        worker.start([assetFolder, gen](plat::Worker& w) { work(w, assetFolder, gen); }, hold);
+        worker.start([assetFolder, numbers, gen](plat::Worker& w) { work(w, assetFolder, numbers, gen); }, hold);
     };
     startTimer.setEnabled(true);
 }
@@ -165,10 +226,11 @@ void redrawForScale(const std::string& assetFolder) {
     if (pictureList(FIRST_BACKS).scale() == plat::drawScale() && !redrawPending) return;
     worker.terminate();
     worker.join();
+    designJob = {};  // the redraw draws the designs wanted now
     const int gen = ++generation;
     redrawPending = true;
     worker.setTimeless(true);
-    worker.start([assetFolder, gen](plat::Worker& w) { redraw(w, assetFolder, gen); });
+    worker.start([assetFolder, numbers = pictureNumbers(), gen](plat::Worker& w) { redraw(w, assetFolder, numbers, gen); });
 }
 
 bool redrawing() { return redrawPending; }
@@ -180,6 +242,8 @@ void stop() {
     redrawPending = redrawAfterStart = false;
     worker.terminate();
     worker.join();
+    designJob = {};
+    installDesignLoader({});
     for (auto& clip : loadedClips) clip.reset();
 }
 

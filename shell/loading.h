@@ -6,7 +6,9 @@
 // first), checks the labels' font, and decodes the table's pictures and the window's; each part is
 // handed to the UI thread (through the UI queue) as soon as it is ready. A failure is told in an
 // error box that ends the program. The worker is timeless: on the virtual clock its work takes no
-// time, so tests see every part arrive before the first tick.
+// time, so tests see every part arrive before the first tick. Of the card designs only the one in
+// play is decoded; the loader installed in the table view decodes another when the settings panel
+// chooses it.
 #include <functional>
 #include <string>
 

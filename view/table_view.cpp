@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "engine/card_table.h"
 #include "platform/error.h"
@@ -20,13 +22,23 @@ int32_t pileY[15];
 int32_t fanOffset[15];
 
 plat::LayeredImage* tableImage = nullptr;
-plat::Bitmap backgroundBitmap;
+plat::Bitmap feltBitmap;
 plat::Bitmap placeholderBitmaps[5];
 plat::LayeredImage* previewImage = nullptr;
 
 namespace {
 
 std::array<plat::Bitmap, PICTURE_COUNT> pictures;
+DesignLoader designLoader;
+
+// The felt's bottom-left square, repeated, fills whatever the centred felt leaves uncovered.
+plat::Bitmap feltTile;
+// The background's size, taken from the screen when it was built.
+int backgroundWidth = 0, backgroundHeight = 0;
+struct Tint {
+    uint8_t red[256], green[256], blue[256];
+};
+std::optional<Tint> tint;  // none: the pictures' own (green) colours
 
 // The sprite (its id) each face was given when the sprites were last handed out; 0: not yet.
 int spriteOfFace[53];
@@ -144,6 +156,50 @@ const plat::Bitmap& pictureList(int n) {
     return n >= 0 && n < PICTURE_COUNT ? pictures[size_t(n)] : none;
 }
 
+// ---- Card designs ----
+
+void installDesignLoader(DesignLoader loader) { designLoader = std::move(loader); }
+
+int designOfPicture(int n) {
+    for (auto [d, offset] : {std::pair{1, DECK_ONE_FACES}, {2, DECK_TWO_FACES}, {3, DECK_THREE_FACES}})
+        if (n > offset && n <= offset + 52) return d;
+    return 0;
+}
+
+std::vector<int> designPictures(int d) {
+    std::vector<int> numbers;
+    for (int n = 0; n < PICTURE_COUNT; ++n)
+        if (designOfPicture(n) == d) numbers.push_back(n);
+    return numbers;
+}
+
+bool hasDesign(int d, int s) {
+    const std::vector<int> faces = designPictures(d);
+    return std::all_of(faces.begin(), faces.end(), [s](int n) {
+        const plat::Bitmap& b = pictures[size_t(n)];
+        return !b.empty() && (s == 0 || b.scale() == s);
+    });
+}
+
+bool pictureWanted(int n) {
+    const int d = designOfPicture(n);
+    return d == 0 || d == deck || d == nextDeck || !designLoader.fetch;
+}
+
+void followDesignChoice() {
+    if (!designLoader.fetch) return;
+    // The sprites show the design in play, never one dropped here: its pixels go at once.
+    for (int n = 0; n < PICTURE_COUNT; ++n)
+        if (!pictureWanted(n)) pictures[size_t(n)] = plat::Bitmap();
+    for (int d : {int(deck), int(nextDeck)})
+        if (!hasDesign(d, plat::drawScale()) && designLoader.prepare) designLoader.prepare(d);
+}
+
+void fetchDesignInPlay() {
+    if (designLoader.fetch && !hasDesign(deck)) designLoader.fetch(deck);
+    followDesignChoice();
+}
+
 int cardPicture(int c) {
     const Card& k = cardTable[c];
     return k.faceDown ? cardBack : facePicture(k.face);
@@ -178,6 +234,7 @@ void resetTableViewState() {
     cardHeight = CARD_HEIGHT;
     for (int p = 0; p < PILE_COUNT; ++p) fanOffset[p] = isColumn(p) ? FAN_STEP : 0;
     setPilePositions();
+    tint.reset();
 }
 
 // ---- Building and laying out the table ----
@@ -190,17 +247,63 @@ int backgroundHeightFor(int sh) {
     return std::max(TABLE_HEIGHT, sh <= MAX_CLIENT_HEIGHT ? sh - TOOLBAR_HEIGHT : MAX_CLIENT_HEIGHT - TOOLBAR_HEIGHT);
 }
 
+namespace {
+
+// The part r of picture p drawn for the draw scale: p itself, its pixels shared, where it is whole
+// and drawn for it already.
+plat::Bitmap atDrawScale(const plat::Bitmap& p, const plat::Rect& r) {
+    const int s = plat::drawScale();
+    if (p.scale() == s && r == plat::Rect{0, 0, p.width(), p.height()}) return p;
+    plat::Bitmap out(r.w, r.h, 0xFF000000u, s);
+    out.copyRect(p, r, 0, 0);
+    return out;
+}
+
+// The background's rectangle `part` (in its own points) painted into dst at (dx, dy).
+void paintBackground(plat::Bitmap& dst, const plat::Rect& part, int dx, int dy) {
+    const int feltLeft = (backgroundWidth - TABLE_WIDTH) / 2;
+    plat::Rect felt = plat::Rect{feltLeft, 0, feltBitmap.width(), feltBitmap.height()}.intersect(part);
+    if (felt.empty()) felt = {part.x, part.y, 0, 0};
+    const int sx = dx - part.x, sy = dy - part.y;  // from the background's points to dst's
+    // The tiles only where the felt leaves the part uncovered: left and right of it, and below.
+    const plat::Rect uncovered[] = {
+        {part.x, part.y, felt.x - part.x, felt.bottom() - part.y},
+        {felt.right(), part.y, part.right() - felt.right(), felt.bottom() - part.y},
+        {part.x, felt.bottom(), part.w, part.bottom() - felt.bottom()},
+    };
+    const auto floorTo = [](int v, int step) { return (v >= 0 ? v / step : -((-v + step - 1) / step)) * step; };
+    const int tw = feltTile.width(), th = feltTile.height();
+    for (const plat::Rect& area : uncovered) {
+        if (area.empty() || feltTile.empty()) continue;
+        for (int y = floorTo(area.y, th); y < area.bottom(); y += th)
+            for (int x = floorTo(area.x, tw); x < area.right(); x += tw) {
+                const plat::Rect piece = plat::Rect{x, y, tw, th}.intersect(area);
+                dst.copyRect(feltTile, {piece.x - x, piece.y - y, piece.w, piece.h}, piece.x + sx, piece.y + sy);
+            }
+    }
+    dst.copyRect(feltBitmap, {felt.x - feltLeft, felt.y, felt.w, felt.h}, felt.x + sx, felt.y + sy);
+}
+
+}  // namespace
+
 void buildBackground() {
-    const int w = backgroundWidthFor(plat::sys::screenWidth());
-    const int h = backgroundHeightFor(plat::sys::screenHeight());
+    backgroundWidth = backgroundWidthFor(plat::sys::screenWidth());
+    backgroundHeight = backgroundHeightFor(plat::sys::screenHeight());
     const plat::Bitmap& felt = pictureList(FELT_PICTURE);
-    backgroundBitmap.setSize(w, h, 0xFF000000u);
-    // The felt's bottom-left square, repeated, fills whatever the centred felt leaves uncovered.
-    const plat::Rect tile{0, TABLE_HEIGHT - TILE_SIZE, TILE_SIZE, TILE_SIZE};
-    for (int a = 0; a <= w / TILE_SIZE; ++a)
-        for (int b = 0; b <= h / TILE_SIZE; ++b) backgroundBitmap.copyRect(felt, tile, a * TILE_SIZE, b * TILE_SIZE);
-    backgroundBitmap.copyFrom(felt, (w - TABLE_WIDTH) / 2, 0);
+    feltBitmap = atDrawScale(felt, {0, 0, felt.width(), felt.height()});
+    feltTile = atDrawScale(felt, {0, TABLE_HEIGHT - TILE_SIZE, TILE_SIZE, TILE_SIZE});
     for (int i = 0; i < 5; ++i) placeholderBitmaps[i] = pictureList(STOCK_PLACEHOLDER_PICTURE + i);
+    if (!tint) return;
+    for (plat::Bitmap* b : {&feltBitmap, &feltTile}) b->applyColourTables(tint->red, tint->green, tint->blue);
+    for (plat::Bitmap& b : placeholderBitmaps) b.applyColourTables(tint->red, tint->green, tint->blue);
+}
+
+void tintBackground(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]) {
+    tint.emplace();
+    std::copy_n(red, 256, tint->red);
+    std::copy_n(green, 256, tint->green);
+    std::copy_n(blue, 256, tint->blue);
+    buildBackground();
 }
 
 namespace {
@@ -215,8 +318,19 @@ void paintTableBase() {
     // Painted in place: a grip step repaints the whole table, and a fresh picture each time costs
     // as much again.
     plat::Bitmap& base = tableImage->base();
-    if (w > backgroundBitmap.width() || h > backgroundBitmap.height()) base.fill(0xFF000000u);
-    base.copyRect(backgroundBitmap, {(backgroundBitmap.width() - w) / 2, 0, w, h}, 0, 0);
+    // The background lies with its middle on the table's: its column ox is the table's left edge.
+    const int ox = (backgroundWidth - w) / 2;
+    const plat::Rect part = plat::Rect{0, 0, backgroundWidth, backgroundHeight}.intersect({ox, 0, w, h});
+    if (!(part == plat::Rect{ox, 0, w, h})) base.fill(0xFF000000u);
+    if (feltBitmap.scale() == base.scale()) {
+        paintBackground(base, part, part.x - ox, 0);
+    } else if (!part.empty()) {
+        // Drawn for the scale before a change, until the pictures for the new one are in: that part
+        // at its own scale, resampled as a whole.
+        plat::Bitmap old(part.w, part.h, 0xFF000000u, feltBitmap.scale());
+        paintBackground(old, part, 0, 0);
+        base.copyFrom(old, part.x - ox, 0);
+    }
     base.drawBlended(placeholderBitmaps[0], pileX[STOCK], pileY[STOCK]);
     for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p)
         base.drawBlended(placeholderBitmaps[1 + p - FOUNDATION_1], pileX[p], pileY[p]);

@@ -4,6 +4,7 @@
 // card sprites after the model has changed. With no table image (model-only tests) they only keep
 // the coordinates and do nothing to pictures.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,21 +41,54 @@ void installPictures(DecodedPictures decoded);
 std::string picturePath(const std::string& assetFolder, int n);
 const plat::Bitmap& pictureList(int n);
 
+// The card designs' faces the list holds: those of the design in play (deck) and of the one
+// ticked in the settings panel (nextDeck), each 17 MB at 2x. How a design's faces come into the
+// list is the loader's: `prepare` starts decoding them in the background, `fetch` has them in the
+// list when it returns (taking over what prepare began). With no loader installed (tests that load
+// the whole list) every design stays.
+struct DesignLoader {
+    std::function<void(int design)> prepare;
+    std::function<void(int design)> fetch;
+};
+void installDesignLoader(DesignLoader loader);
+// The design (1..3) whose face picture n is; 0 for the pictures that are no face.
+int designOfPicture(int n);
+// The face pictures of design d, face 1 to 52.
+std::vector<int> designPictures(int d);
+// Every face of design d is in the list (drawn for scale s, when s is given).
+bool hasDesign(int d, int s = 0);
+// Whether the list is to hold picture n now.
+bool pictureWanted(int n);
+// deck or nextDeck changed, or a load ended: the faces of the designs neither names leave the list,
+// and a named one that is not there at the draw scale is prepared.
+void followDesignChoice();
+// Before the design in play is shown: its faces are in the list, fetched now if they are not.
+void fetchDesignInPlay();
+
 int cardPicture(int c);
 // The picture of face f (1..52) in the current design.
 int facePicture(int f);
 
-// The prepared background: the largest table this screen allows, tiled from the felt's corner with
-// the whole felt centred at the top, and the five empty-pile placeholders, in the present colour.
-extern plat::Bitmap backgroundBitmap;
+// The table's background: the largest table this screen allows (its size taken when it was
+// built), tiled from the felt's bottom-left square with the whole felt centred at the top, in the
+// present colour. It is painted straight into the table's base for the table's size, never kept
+// whole: at 2x a screen-sized copy is 35 MB.
+// The felt as the table shows it: drawn for the draw scale, in the present colour (the picture
+// list's own felt, shared, while both hold).
+extern plat::Bitmap feltBitmap;
 extern plat::Bitmap placeholderBitmaps[5];  // the stock's, then foundations 4..7
-// Fills both from the picture list in the pictures' own (green) colours.
+// Takes the felt, its corner square and the placeholders from the picture list, in the present
+// colour, and the background's size from the screen.
 void buildBackground();
-// The size buildBackground gives backgroundBitmap on a sw x sh screen.
+// The background's colour from now on: every pixel of the felt and the placeholders mapped through
+// the tables (and made opaque); builds the background anew.
+void tintBackground(const uint8_t red[256], const uint8_t green[256], const uint8_t blue[256]);
+// The size buildBackground gives the background on a sw x sh screen.
 int backgroundWidthFor(int sw);
 int backgroundHeightFor(int sh);
-// The table's base picture becomes the middle W x H of the background with the placeholders at
-// their spots (W x H the table image's present size); then every pile is laid out again.
+// The table's base picture becomes the middle W x H of the background (black beyond it) with the
+// placeholders at their spots (W x H the table image's present size); then every pile is laid out
+// again.
 void redrawTable();
 
 void setPilePositions();

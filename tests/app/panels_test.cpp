@@ -369,6 +369,64 @@ TEST_F(PanelsTest, CardShadowAddsAndRemovesThePreviewsShadowAtOnce) {
 
 // ---- Apply ----
 
+// The list holds the faces of the design in play and of the one ticked only: a design ticked is
+// decoded beside the game, Apply shows it whether or not that decoding has ended, and the design
+// left leaves the list.
+TEST_F(PanelsTest, ATickedDesignIsDecodedForApplyAndTheOneLeftIsDropped) {
+    struct Case {
+        const char* name;
+        plat::ImageControl** tick;
+        uint8_t design;
+        bool applyAtOnce;  // in the same turn of the loop as the tick
+    };
+    const Case cases[] = {
+        {"Deck One, decoded before Apply", &Image28, 1, false},
+        {"Deck Three, applied at once", &Image83, 3, true},
+        {"Deck One again, applied at once", &Image28, 1, true},
+        {"Deck Two, decoded before Apply", &Image81, 2, false},
+    };
+    const std::string assets = plat::assetFolder();
+    const auto facesAre = [&](int d) {
+        for (int n : designPictures(d))
+            if (!(pictureList(n) == plat::Bitmap::loadPng(picturePath(assets, n)))) return false;
+        return true;
+    };
+    const auto noFaceOf = [](int d) {
+        for (int n : designPictures(d))
+            if (!pictureList(n).empty()) return false;
+        return true;
+    };
+    newGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = deck;
+        openSettings();
+        if (c.applyAtOnce) {
+            // The tick's events in one turn of the loop, and Apply straight after it.
+            const int x = (*c.tick)->windowX() + 5, y = (*c.tick)->windowY() + 5;
+            pressReady = 1;
+            TForm1->injectMouseMove(x, y);
+            TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+            TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+            plat::processEvents();
+            ASSERT_EQ(nextDeck, c.design);
+        } else {
+            click(*c.tick);
+            EXPECT_TRUE(facesAre(c.design)) << "decoded while the panel is open";
+            EXPECT_TRUE(facesAre(before)) << "the design in play stays until Apply";
+        }
+        apply();
+        EXPECT_EQ(deck, c.design);
+        EXPECT_TRUE(facesAre(c.design));
+        for (int d = 1; d <= 3; ++d) {
+            if (d != c.design) {
+                EXPECT_TRUE(noFaceOf(d)) << "design " << d;
+            }
+        }
+        EXPECT_TRUE(spritesShow([](const Card& k) { return cardPicture(int(&k - cardTable)); }));
+    }
+}
+
 TEST_F(PanelsTest, ApplyTakesTheChoicesOverAsTheGameAllows) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 
 #include "app_harness.h"
 #include "controls/form.h"
+#include "controls/settings_panel.h"
 #include "controls/toolbar.h"
 #include "engine/random.h"
 #include "platform/scale.h"
@@ -255,7 +256,7 @@ TEST_P(AtHighScale, EveryPictureIsDrawnForTheScale) {
         EXPECT_EQ(pictureList(facePicture(f)).scale(), 4);
     }
     EXPECT_EQ(pictureList(0).scale(), 4) << "the felt";
-    EXPECT_EQ(backgroundBitmap.scale(), 4);
+    EXPECT_EQ(feltBitmap.scale(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtHighScale, ::testing::Values(3.5, 4.0),
@@ -303,7 +304,7 @@ namespace {
 void expectEverythingDrawnFor(int s) {
     for (int f = 1; f <= 52; ++f) EXPECT_EQ(pictureList(facePicture(f)).scale(), s) << "face " << f;
     for (int c = 1; c <= 52; ++c) EXPECT_EQ(tableImage->sprite(cardTable[c].layer).picture.scale(), s) << "card " << c;
-    EXPECT_EQ(backgroundBitmap.scale(), s) << "the felt";
+    EXPECT_EQ(feltBitmap.scale(), s) << "the felt";
     EXPECT_EQ(tableImage->frame().scale(), s) << "the table";
     for (int n = 1; n <= 18; ++n) {
         if (!buttonImage[n]) continue;  // 9 and 15 are no buttons
@@ -365,6 +366,47 @@ TEST_F(AppTest, AScaleChangeRedrawsTheGameAtTheNewScale) {
     TForm1->injectMouseUp(plat::MouseButton::Left, 2 * stock.x, 2 * stock.y);
     settle();
     EXPECT_LT(pileCount[STOCK], before);
+}
+
+// A design ticked in the settings panel follows a change of scale, ticked before it or while the
+// redraw runs: Apply shows it drawn for the new scale, and the other designs are out of the list.
+TEST_F(AppTest, ATickedDesignFollowsAScaleChange) {
+    for (bool duringTheRedraw : {false, true}) {
+        SCOPED_TRACE(duringTheRedraw ? "ticked during the redraw" : "ticked before the change");
+        if (started) appStop(), started = false;
+        resetAllModules();
+        plat::sys::overrideScreen(3840, 2400);
+        startPlaying();
+        Image49MouseUp();
+        run(20);
+        const auto tickDeckThree = [] {
+            const int x = Image83->windowX() + 5, y = Image83->windowY() + 5;
+            pressReady = 1;
+            TForm1->injectMouseMove(x, y);
+            TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+            TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+            plat::processEvents();
+        };
+        if (!duringTheRedraw) {
+            tickDeckThree();
+            run(100);
+        }
+        TForm1->injectScaleChange(2);
+        if (duringTheRedraw) {
+            ASSERT_TRUE(loading::redrawing());
+            tickDeckThree();
+        }
+        ASSERT_EQ(nextDeck, 3);
+        run(100);
+        EXPECT_FALSE(loading::redrawing());
+        EXPECT_TRUE(hasDesign(3, 2));
+        Image67MouseUp();
+        settle();
+        EXPECT_EQ(deck, 3);
+        expectEverythingDrawnFor(2);
+        for (int n : designPictures(1)) EXPECT_TRUE(pictureList(n).empty()) << n;
+        for (int n : designPictures(2)) EXPECT_TRUE(pictureList(n).empty()) << n;
+    }
 }
 
 // Between 1.25 and 1.5 the frame is composed at 2 either way: no picture is drawn again.

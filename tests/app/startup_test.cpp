@@ -113,7 +113,8 @@ TEST_F(AppTest, TheSplashWaitsForThePicturesTheTableNeeds) {
 }
 
 // Each picture decoded on the worker lands where decoding it inline puts it: the picture list by
-// number, the window's art on its controls, every card's picture on its sprite.
+// number, the window's art on its controls, every card's picture on its sprite. Of the card designs
+// only the one in play is decoded.
 TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
     // An empty list first, so nothing an earlier start loaded can stand in for this one's.
     DecodedPictures blank;
@@ -128,7 +129,7 @@ TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
     };
     for (int n = 0; n < PICTURE_COUNT; ++n) {
         const std::string path = picturePath(assets, n);
-        if (path.empty())
+        if (path.empty() || (designOfPicture(n) != 0 && designOfPicture(n) != deck))
             EXPECT_TRUE(pictureList(n).empty()) << n;
         else
             EXPECT_TRUE(pictureList(n) == plat::Bitmap::loadPng(path)) << n;

@@ -56,8 +56,8 @@ int pictureShown(const plat::Bitmap& b) {
 bool topRowsTellPicturesApart() {
     std::vector<int> numbers;
     for (int i = 0; i < BACKS_PER_SET; ++i) numbers.insert(numbers.end(), {FIRST_BACKS + i, SECOND_BACKS + i});
-    for (int face = 1; face <= 52; ++face)
-        for (int offset : {DECK_ONE_FACES, DECK_TWO_FACES, DECK_THREE_FACES}) numbers.push_back(face + offset);
+    // The faces of the design in play: the list holds no other.
+    for (int face = 1; face <= 52; ++face) numbers.push_back(facePicture(face));
     for (size_t i = 0; i < numbers.size(); ++i)
         for (size_t j = i + 1; j < numbers.size(); ++j)
             if (sameTopRows(pictureList(numbers[i]), pictureList(numbers[j]))) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app_harness.h"
+#include "tests/common/background.h"
 #include "controls/settings_panel.h"
 #include "controls/toolbar.h"
 #include "view/celebration.h"
@@ -80,8 +81,8 @@ TEST_F(AppTest, MaximizeAndRestoreOnEachScreen) {
         resetAllModules();
         plat::sys::overrideScreen(s.sw, s.sh);
         startPlaying();
-        EXPECT_EQ(backgroundBitmap.width(), std::min(s.sw, 1920));
-        EXPECT_EQ(backgroundBitmap.height(), s.sh > 1200 ? 1130 : s.sh - 70);
+        EXPECT_EQ(backgroundWidthFor(s.sw), std::min(s.sw, 1920));
+        EXPECT_EQ(backgroundHeightFor(s.sh), s.sh > 1200 ? 1130 : s.sh - 70);
         EXPECT_EQ(resizeAllowed, s.grip);
         const int left = TForm1->left(), top = TForm1->top();
         const int buttonOneX = buttonImage[1]->left();
@@ -103,7 +104,8 @@ TEST_F(AppTest, MaximizeAndRestoreOnEachScreen) {
         // The columns spread over the wider table; the base is the background's middle.
         spreadPilePositions(s.cw);
         const int spreadColumn7 = pileX[COLUMN_7];
-        EXPECT_EQ(tableImage->base().pixel(s.cw - 1, 0), backgroundBitmap.pixel((backgroundBitmap.width() + s.cw) / 2 - 1, 0));
+        for (int x : {0, s.cw / 2, s.cw - 1})
+            EXPECT_EQ(tableImage->base().pixel(x, 0), background::expectedTablePixel(s.sw, s.cw, x, 0)) << x;
         toggleMaximize();
         EXPECT_EQ(maximized, 0);
         EXPECT_EQ(resizeAllowed, s.grip);
@@ -346,7 +348,7 @@ TEST_F(AppTest, TheTableFollowsASizeTheWindowSystemGives) {
         else
             EXPECT_EQ(pileX[COLUMN_7], 1024 - 25 - 122);
         EXPECT_EQ(tableImage->base().pixel(st.cw - 1, st.ch - 71),
-                  backgroundBitmap.pixel((backgroundBitmap.width() + st.cw) / 2 - 1, st.ch - 71));
+                  background::expectedTablePixel(plat::sys::screenWidth(), st.cw, st.cw - 1, st.ch - 71));
     }
 }
 

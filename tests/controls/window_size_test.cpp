@@ -2,12 +2,15 @@
 // The table's background for each screen, the three colour tables and the colour command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "controls/toolbar.h"
 #include "platform/system.h"
 #include "view/geometry.h"
 #include "controls/window_size.h"
+#include "tests/common/background.h"
 #include "tests/view/view_fixture.h"
 
 using namespace viewtest;
@@ -29,13 +32,35 @@ protected:
         plat::sys::overrideScreen(-1, -1);
         ViewTest::TearDown();
     }
-    // The felt's pixel that the background shows at (x, y) of a w-wide background: the felt itself
-    // where the centred copy lies, else its bottom-left square repeated.
-    static uint32_t expectedBackground(int w, int x, int y) {
-        const int ox = (w - TABLE_WIDTH) / 2;
-        const plat::Bitmap& felt = pictureList(FELT_PICTURE);
-        if (x >= ox && x < ox + TABLE_WIDTH && y < TABLE_HEIGHT) return felt.pixel(x - ox, y);
-        return felt.pixel(x % 100, TABLE_HEIGHT - 100 + y % 100);
+    // The base of a tw x th table over a bw x bh background in the colour of the tables: the
+    // background's middle columns, black where the table reaches beyond it, and the placeholders
+    // at the piles' spots.
+    static plat::Bitmap expectedBase(int bw, int bh, int tw, int th, const ColourTables& t = makeColourTables(0)) {
+        const auto tinted = [&t](uint32_t p) {
+            return plat::argb(255, t.red[plat::redOf(p)], t.green[plat::greenOf(p)], t.blue[plat::blueOf(p)]);
+        };
+        plat::Bitmap base(tw, th, 0xFF000000u);
+        const int ox = (bw - tw) / 2;
+        for (int y = 0; y < std::min(th, bh); ++y)
+            for (int x = std::max(0, -ox); x < std::min(tw, bw - ox); ++x)
+                base.setPixel(x, y, tinted(background::expectedPixel(bw, x + ox, y)));
+        const bool green = t.red[7] == 7 && t.green[7] == 7 && t.blue[7] == 7;
+        for (int i = 0; i < 5; ++i) {
+            plat::Bitmap placeholder = pictureList(STOCK_PLACEHOLDER_PICTURE + i);
+            if (!green) placeholder.applyColourTables(t.red, t.green, t.blue);
+            const int p = i == 0 ? STOCK : FOUNDATION_1 + i - 1;
+            base.drawBlended(placeholder, pileX[p], pileY[p]);
+        }
+        return base;
+    }
+
+    // Where the base differs from the expected one, or "".
+    static std::string firstDifference(const plat::Bitmap& a, const plat::Bitmap& b) {
+        if (a.width() != b.width() || a.height() != b.height()) return "the sizes differ";
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return "";
     }
 };
 
@@ -75,7 +100,9 @@ TEST(ColourTables, EveryEntryMatchesTheFormulae) {
     }
 }
 
-TEST_F(WindowSizeTest, TheBackgroundIsTheLargestTableTheScreenAllows) {
+// The base shows the middle of the largest table the screen allows, painted from the felt for
+// the table's size: at that size, at the normal one, and beyond it, where the table is black.
+TEST_F(WindowSizeTest, TheBaseIsTheMiddleOfTheLargestTableTheScreenAllows) {
     struct Case {
         int sw, sh, w, h;
     } cases[] = {
@@ -84,18 +111,18 @@ TEST_F(WindowSizeTest, TheBackgroundIsTheLargestTableTheScreenAllows) {
         {800, 600, 1024, 698},  // a screen below the normal window still gets the whole felt
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh);
         plat::sys::overrideScreen(c.sw, c.sh);
+        EXPECT_EQ(backgroundWidthFor(c.sw), c.w);
+        EXPECT_EQ(backgroundHeightFor(c.sh), c.h);
         buildBackground();
-        ASSERT_EQ(backgroundBitmap.width(), c.w);
-        ASSERT_EQ(backgroundBitmap.height(), c.h);
-        // Corners, the felt's edges and the tiles' seams.
-        const int ox = (c.w - TABLE_WIDTH) / 2;
-        for (int x : {0, 99, 100, ox - 1, ox, ox + 1023, ox + 1024, c.w - 1})
-            for (int y : {0, 597, 697, 698, 699, c.h - 1})
-                if (x >= 0 && x < c.w && y < c.h) {
-                    ASSERT_EQ(backgroundBitmap.pixel(x, y), expectedBackground(c.w, x, y)) << x << "," << y;
-                }
+        // Odd differences too, where the middle falls between two points.
+        for (auto [tw, th] : {std::pair{c.w, c.h}, {TABLE_WIDTH, TABLE_HEIGHT}, {c.w - 101, c.h - 3}, {c.w + 41, c.h + 30}}) {
+            if (tw < TABLE_WIDTH || th < TABLE_HEIGHT) continue;
+            SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " screen, " << tw << "x" << th << " table");
+            image.setSize(tw, th);
+            redrawTable();
+            EXPECT_EQ(firstDifference(image.base(), expectedBase(c.w, c.h, tw, th)), "");
+        }
         for (int i = 0; i < 5; ++i) EXPECT_EQ(placeholderBitmaps[i], pictureList(STOCK_PLACEHOLDER_PICTURE + i));
     }
 }
@@ -110,16 +137,8 @@ TEST_F(WindowSizeTest, RedrawTableCopiesTheMiddleOfTheBackgroundAndRelaysThePile
     redrawTable();
     ASSERT_EQ(image.base().width(), 1240);
     ASSERT_EQ(image.base().height(), 900);
-    const int sx = (1920 - 1240) / 2;
-    for (int x : {0, 107, 108, 800, 1239})
-        for (int y : {0, 400, 697, 698, 899})
-            EXPECT_EQ(image.base().pixel(x, y), backgroundBitmap.pixel(sx + x, y)) << x << "," << y;
-    // The last stock card shows on its spot; the foundations' placeholders sit at their spread spots.
-    const plat::Bitmap& f4 = placeholderBitmaps[1];
-    plat::Bitmap expected = backgroundBitmap;
-    expected.drawBlended(f4, sx + pileX[FOUNDATION_1], pileY[FOUNDATION_1]);
-    EXPECT_EQ(image.base().pixel(pileX[FOUNDATION_1] + 60, pileY[FOUNDATION_1] + 80),
-              expected.pixel(sx + pileX[FOUNDATION_1] + 60, pileY[FOUNDATION_1] + 80));
+    // The foundations' placeholders sit at their spread spots.
+    EXPECT_EQ(firstDifference(image.base(), expectedBase(1920, 1010, 1240, 900)), "");
 }
 
 TEST_F(WindowSizeTest, ColourCyclesBlueBrownGreenOnTheBackgroundAndPlaceholdersOnly) {
@@ -162,6 +181,16 @@ TEST_F(WindowSizeTest, ColourChangeRefusedWhileBusyAndKeepsTheEnlargedSpread) {
     const int spreadX = pileX[COLUMN_7];
     nextBackgroundColor();
     EXPECT_EQ(pileX[COLUMN_7], spreadX);
-    EXPECT_EQ(image.base().width(), 1240);
-    EXPECT_EQ(backgroundBitmap.width(), 1920);
+    // The background of this screen in blue, its middle on the table.
+    EXPECT_EQ(firstDifference(image.base(), expectedBase(1920, 1010, 1240, 698, makeColourTables(1))), "");
+}
+
+// A colour stays when the pictures are shown anew (after a change of the screen's scale).
+TEST_F(WindowSizeTest, TheColourOutlivesTheBackgroundBuiltAnew) {
+    nextBackgroundColor();
+    nextBackgroundColor();
+    const plat::Bitmap brown = image.base();
+    showLoadedPictures();
+    EXPECT_EQ(firstDifference(image.base(), brown), "");
+    EXPECT_EQ(firstDifference(image.base(), expectedBase(1024, 698, 1024, 698, makeColourTables(2))), "");
 }
