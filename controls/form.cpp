@@ -77,15 +77,20 @@ std::vector<std::pair<plat::Bitmap*, std::string>> windowArt() {
 // The pictures with words are drawn for every language with a catalog, as NAME.LANGUAGE.png; a
 // language the build drew none for shows the English ones.
 std::string artPath(const std::string& assetFolder, const std::string& name) {
-    const std::string english = assetFolder + "/pictures/" + name + ".png";
-    if (name != "splash" && name != "nmm") return english;
+    const std::string folder = assetFolder + "/pictures";
+    if (name != "splash" && name != "nmm") return folder + "/" + name + ".png";
+    return languageFile(folder, name, "png");
+}
+}  // namespace
+
+std::string languageFile(const std::string& folder, const std::string& name, const std::string& extension) {
+    const std::string english = folder + "/" + name + "." + extension;
     const std::string language = plat::catalogLanguage();
     if (language.empty()) return english;
-    std::string translated = assetFolder + "/pictures/" + name + "." + language + ".png";
+    std::string translated = folder + "/" + name + "." + language + "." + extension;
     std::error_code ec;
     return std::filesystem::is_regular_file(translated, ec) ? translated : english;
 }
-}  // namespace
 
 std::vector<std::string> windowArtFiles(const std::string& assetFolder) {
     std::vector<std::string> files{splashArtFile(assetFolder)};

@@ -15,6 +15,9 @@ namespace form {
 std::vector<std::string> windowArtFiles(const std::string& assetFolder);
 std::string splashArtFile(const std::string& assetFolder);
 std::string iconArtFile(const std::string& assetFolder);
+// folder/name.LANGUAGE.extension for the language of the catalog in use when the build made one,
+// else folder/name.extension: the pictures with words and the help page are chosen so.
+std::string languageFile(const std::string& folder, const std::string& name, const std::string& extension);
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder);
 void installWindowArt(std::vector<plat::Bitmap> decoded);
 // The window's icon in the taskbar and the window switcher.

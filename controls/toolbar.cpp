@@ -402,8 +402,10 @@ std::string siteAddress() {
 void openWebPage() {
     pressReady = 1;
     setButtonState(10, 0);
-    // The desktop's own browser; when it cannot be started nothing is reported.
-    plat::sys::openWithDesktop(siteAddress() + "/solitaire.htm");
+    // The page in the player's language when the build has one; the desktop's own browser, and
+    // when it cannot be started nothing is reported.
+    const std::filesystem::path page = form::languageFile(plat::assetFolder(), "solitaire", "htm");
+    plat::sys::openWithDesktop(siteAddress() + "/" + page.filename().string());
 }
 
 void wireToolbar() {

@@ -23,6 +23,7 @@
 #include "platform/core/stored_png.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/translate.h"
 
 namespace plat {
 
@@ -40,7 +41,7 @@ struct ImageFreer {
 Bitmap finishRead(png_image& image, const std::string& failed) {
     if (image.width == 0 || image.height == 0 || image.width > detail::PNG_MAX_SIDE ||
         image.height > detail::PNG_MAX_SIDE)
-        throw Error(failed + "its size is out of range");
+        throw Error(failed + tr("its size is out of range"));
     image.format = PIXEL_FORMAT;
     Bitmap b;
     b.setSizeForOverwrite(int(image.width), int(image.height), 1);
@@ -114,7 +115,7 @@ Bitmap Bitmap::loadPng(const std::string& path) {
 
 namespace {
 Bitmap decodeFile(const std::string& path) {
-    const std::string failed = "Cannot load the picture \"" + path + "\": ";
+    const std::string failed = withTexts(tr("Cannot load the picture \"%s\": "), {path});
     OpenFile file(path);
     if (file.fd() < 0) throw Error(failed + systemErrorText(errno));
     {

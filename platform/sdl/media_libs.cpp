@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/translate.h"
 
 namespace plat::detail {
 namespace {
@@ -20,12 +21,12 @@ public:
     explicit Opened(const char* soname) : soname_(soname) {
         // Never closed: fonts, clips and the mixer's thread live until the process ends.
         handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) throw Error(std::string("The library \"") + soname + "\" cannot be loaded: " + dlerror());
+        if (!handle_) throw Error(withTexts(tr("The library \"%s\" cannot be loaded: %s"), {soname, dlerror()}));
     }
     template <class Fn>
     void bind(Fn& fn, const char* name) const {
         fn = reinterpret_cast<Fn>(dlsym(handle_, name));
-        if (!fn) throw Error(std::string("The library \"") + soname_ + "\" has no " + name + ".");
+        if (!fn) throw Error(withTexts(tr("The library \"%s\" has no %s."), {soname_, name}));
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/ui_queue.h"
+#include "platform/translate.h"
 
 namespace plat {
 namespace {
@@ -43,13 +44,17 @@ std::string fileNameFor(const std::string& key) {
 // starting (or pose as a running copy). Empty when it will do.
 std::string folderProblem(const std::string& dir, const struct stat& st, const std::string& remedy) {
     if (st.st_uid != geteuid())
-        return "The folder \"" + dir + "\" belongs to another user (user ID " + std::to_string(st.st_uid) +
-               "), so the game cannot keep a second copy from starting. " + remedy;
+        return withTexts(tr("The folder \"%s\" belongs to another user (user ID %s), so the game cannot keep a "
+                            "second copy from starting."),
+                         {dir, std::to_string(st.st_uid)}) +
+               " " + remedy;
     if ((st.st_mode & 022) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-        return "The folder \"" + dir + "\" can be written by other users (mode " + mode +
-               "), so the game cannot keep a second copy from starting. " + remedy;
+        return withTexts(tr("The folder \"%s\" can be written by other users (mode %s), so the game cannot keep "
+                            "a second copy from starting."),
+                         {dir, mode}) +
+               " " + remedy;
     }
     return {};
 }
@@ -62,22 +67,23 @@ std::optional<std::string> runtimeFolder(std::string& failure) {
     struct stat st{};
     if (xdg && xdg[0] == '/' && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
         failure = folderProblem(xdg, st,
-                                "Start the game as the user it belongs to, or set XDG_RUNTIME_DIR to a folder "
-                                "of your own that only you can write to.");
+                                tr("Start the game as the user it belongs to, or set XDG_RUNTIME_DIR to a folder "
+                                   "of your own that only you can write to."));
         if (!failure.empty()) return std::nullopt;
         return std::string(xdg);
     }
 
     const std::string dir = "/tmp/tarvo-solitaire-" + std::to_string(getuid());
     const std::string remedy =
-        "Have its owner or the administrator remove it, or set XDG_RUNTIME_DIR to a folder of your own.";
+        tr("Have its owner or the administrator remove it, or set XDG_RUNTIME_DIR to a folder of your own.");
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        failure = "The folder \"" + dir + "\" cannot be made: " + std::strerror(errno) + ".";
+        failure = withTexts(tr("The folder \"%s\" cannot be made: %s."), {dir, std::strerror(errno)});
         return std::nullopt;
     }
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        failure = "\"" + dir + "\" is not a folder of the game's own: " + std::strerror(errno) + ". " + remedy;
+        failure = withTexts(tr("\"%s\" is not a folder of the game's own: %s."), {dir, std::strerror(errno)}) + " " +
+                  remedy;
         return std::nullopt;
     }
     // A folder of ours that another program left open to others is closed again.
@@ -235,15 +241,19 @@ bool SingleInstance::acquire() {
     // Non-blocking: a FIFO put in its place must not hang the start.
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        failure = "The lock file \"" + lockPath + "\" cannot be opened: " + std::strerror(errno) +
-                  ". If it belongs to another user, remove it.";
+        failure = withTexts(tr("The lock file \"%s\" cannot be opened: %s. If it belongs to another user, remove it."),
+                            {lockPath, std::strerror(errno)});
         return false;
     }
     struct stat st{};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-        failure = "The lock file \"" + lockPath + "\" is not a file of your own" +
-                  (S_ISREG(st.st_mode) ? " (it belongs to user ID " + std::to_string(st.st_uid) + ")" : "") +
-                  ", so the game cannot keep a second copy from starting. Remove it.";
+        failure = S_ISREG(st.st_mode)
+                      ? withTexts(tr("The lock file \"%s\" is not a file of your own (it belongs to user ID %s), so "
+                                     "the game cannot keep a second copy from starting. Remove it."),
+                                  {lockPath, std::to_string(st.st_uid)})
+                      : withTexts(tr("The lock file \"%s\" is not a file of your own, so the game cannot keep a "
+                                     "second copy from starting. Remove it."),
+                                  {lockPath});
         close(fd);
         return false;
     }
@@ -255,7 +265,7 @@ bool SingleInstance::acquire() {
     const int error = errno;
     close(fd);
     if (error != EWOULDBLOCK) {
-        failure = "The lock file \"" + lockPath + "\" cannot be locked: " + std::strerror(error) + ".";
+        failure = withTexts(tr("The lock file \"%s\" cannot be locked: %s."), {lockPath, std::strerror(error)});
         return false;
     }
     askHolderToRaise(impl_->socketPath);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/sdl/media_libs.h"
+#include "platform/translate.h"
 
 namespace plat {
 namespace {
@@ -35,7 +36,7 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] 
 // Accepts uncompressed PCM, 8 or 16 bits, mono or stereo: what the game's clips are.
 bool wavDurationMs(const std::vector<uint8_t>& b, int64_t& durationMs, std::string& why) {
     if (b.size() < 12 || le32(b, 0) != 0x46464952u /*RIFF*/ || le32(b, 8) != 0x45564157u /*WAVE*/) {
-        why = "not a RIFF WAVE file";
+        why = TR_NOOP("not a RIFF WAVE file");
         return false;
     }
     bool haveFormat = false;
@@ -53,14 +54,14 @@ bool wavDurationMs(const std::vector<uint8_t>& b, int64_t& durationMs, std::stri
             const uint16_t blockAlign = le16(b, body + 12), bits = le16(b, body + 14);
             if (tag != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate == 0 ||
                 blockAlign != channels * bits / 8 || byteRate != rate * blockAlign) {
-                why = "not an uncompressed 8 or 16-bit PCM mono or stereo WAVE";
+                why = TR_NOOP("not an uncompressed 8 or 16-bit PCM mono or stereo WAVE");
                 return false;
             }
             haveFormat = true;
         } else if (id == 0x61746164u /*"data"*/) {
             if (!haveFormat) break;
             if (size > available) {
-                why = "the sound data is cut short";
+                why = TR_NOOP("the sound data is cut short");
                 return false;
             }
             durationMs = int64_t(size) * 1000 / byteRate;
@@ -70,7 +71,7 @@ bool wavDurationMs(const std::vector<uint8_t>& b, int64_t& durationMs, std::stri
         at = body + size + (size & 1);  // chunks are padded to even lengths
         if (at > b.size()) break;
     }
-    why = "the WAVE header is damaged";
+    why = TR_NOOP("the WAVE header is damaged");
     return false;
 }
 
@@ -135,17 +136,17 @@ SoundPlayer::~SoundPlayer() {
 
 void SoundPlayer::load(const std::string& name, const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw Error("The sound file \"" + path + "\" is missing or cannot be opened.");
+    if (!in) throw Error(withTexts(tr("The sound file \"%s\" is missing or cannot be opened."), {path}));
     // In one read: a character at a time, an unoptimised build spent a twentieth of the headless
     // game tests' time here.
     const std::streamoff size = in.tellg();
     std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
     if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        throw Error("The sound file \"" + path + "\" cannot be read.");
+        throw Error(withTexts(tr("The sound file \"%s\" cannot be read."), {path}));
     int64_t duration = 0;
     std::string why;
     if (!wavDurationMs(bytes, duration, why))
-        throw Error("The sound file \"" + path + "\" cannot be used: " + why + ".");
+        throw Error(withTexts(tr("The sound file \"%s\" cannot be used: %s."), {path, tr(why)}));
 
     impl_->releaseChunk();
     impl_->wave = std::move(bytes);
@@ -155,7 +156,7 @@ void SoundPlayer::load(const std::string& name, const std::string& path) {
     impl_->loaded = !audioOpen || impl_->chunk;
     if (!impl_->loaded) {
         impl_->wave = {};
-        throw Error("The sound file \"" + path + "\" cannot be played: " + Mix_GetError());
+        throw Error(withTexts(tr("The sound file \"%s\" cannot be played: %s"), {path, Mix_GetError()}));
     }
     name_ = name;
 }

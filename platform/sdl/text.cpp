@@ -18,6 +18,7 @@
 #include "platform/sdl/bitmap_surface.h"
 #include "platform/sdl/media_libs.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace plat {
 
@@ -117,15 +118,15 @@ TTF_Font* openFont(const FontSpec& wanted) {
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
 
     const FontMatch& m = cachedMatch(wanted.family, wanted.bold);
-    if (m.file.empty()) throw Error("The font \"" + wanted.family + "\" cannot be found.");
+    if (m.file.empty()) throw Error(withTexts(tr("The font \"%s\" cannot be found."), {wanted.family}));
     const auto& ttf = detail::sdlTtf();
     if (!cache.started) {
-        if (ttf.TTF_Init() != 0) throw Error(std::string("The text renderer cannot start: ") + TTF_GetError());
+        if (ttf.TTF_Init() != 0) throw Error(withTexts(tr("The text renderer cannot start: %s"), {TTF_GetError()}));
         cache.started = true;
     }
     TTF_Font* font = ttf.TTF_OpenFontIndex(m.file.c_str(), size, m.index);
     if (!font)
-        throw Error("The font \"" + wanted.family + "\" (" + m.file + ") cannot be opened: " + TTF_GetError());
+        throw Error(withTexts(tr("The font \"%s\" (%s) cannot be opened: %s"), {wanted.family, m.file, TTF_GetError()}));
     if (wanted.bold && !m.bold) ttf.TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fonts.emplace(key, font);
     return font;
@@ -163,9 +164,9 @@ Bitmap renderText(const FontSpec& font, const std::string& text, uint32_t rgb) {
     if (text.empty()) return {};
     const SDL_Color colour{redOf(rgb), greenOf(rgb), blueOf(rgb), 255};
     SurfacePtr rendered(detail::sdlTtf().TTF_RenderUTF8_Blended(f, text.c_str(), colour));
-    if (!rendered) throw Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
+    if (!rendered) throw Error(withTexts(tr("The text \"%s\" cannot be drawn: %s"), {text, TTF_GetError()}));
     // Blended output is straight alpha: the colour everywhere, the coverage in alpha.
-    Bitmap b = bitmapFromSurface(rendered.get(), "The text \"" + text + "\" cannot be drawn");
+    Bitmap b = bitmapFromSurface(rendered.get(), withTexts(tr("The text \"%s\" cannot be drawn"), {text}));
     b.setScale(s);
     return b;
 }

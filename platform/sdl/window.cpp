@@ -26,6 +26,7 @@
 #include "platform/sdl/loop_internal.h"
 #include "platform/sdl/window_internal.h"
 #include "platform/system.h"
+#include "platform/translate.h"
 
 namespace plat {
 
@@ -110,7 +111,7 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     const Uint32 highDpi = detail::onWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
                              std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | highDpi);
-    if (!d.sdl) throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    if (!d.sdl) throw Error(withTexts(tr("The window cannot be created: %s"), {SDL_GetError()}));
     d.id = SDL_GetWindowID(d.sdl);
     d.presenter = detail::makePresenter(d.sdl);
     root_->owner_ = this;
@@ -421,14 +422,14 @@ void ensureVideo() {
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     if (waylandDisplay && *waylandDisplay) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     HeldBackStderr libraryNoise;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(std::string("No display is available: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(withTexts(tr("No display is available: %s"), {SDL_GetError()}));
     // With no display to reach, SDL falls back to a driver that draws nowhere: the game would run
     // with no window at all. Only the tests ask for such a driver by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Error("No display is available: the X server or the Wayland compositor cannot be reached");
+        throw Error(tr("No display is available: the X server or the Wayland compositor cannot be reached"));
     }
     libraryNoise.passOn();
     tolerateStaleX11Windows();
