@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "engine/deal_solver_search.h"
@@ -260,12 +261,12 @@ SolveResult solvePosition(const TablePosition& position, const SolveLimits& limi
         if (!start->drawOne && !limits.plain) {
             // Draw One can play every line Draw Three can (three single draws make one draw of
             // three), so what it loses Draw Three loses; and it often proves that far sooner. It is
-            // asked first, with a third of the time.
+            // asked first, with half the time; a win there says nothing, and Draw Three goes on.
             dealsolver::Start one = *start;
             one.drawOne = true;
-            SolveLimits third = limits;
-            third.seconds = limits.seconds / 3;
-            o = dealsolver::search(one, third);
+            SolveLimits half = limits;
+            half.seconds = limits.seconds / 2;
+            o = dealsolver::search(one, half);
             result.states = o.states;
             result.peakBytes = o.peakBytes;
         }
@@ -279,11 +280,16 @@ SolveResult solvePosition(const TablePosition& position, const SolveLimits& limi
         result.verdict = o.verdict;
         if (o.verdict == Verdict::Winnable) {
             // The moves are written down by playing them; a step that cannot be played there would
-            // be a fault of the search, and then nothing is claimed.
-            Replay replay(position, result.moves);
+            // be a fault of the search, and then nothing is claimed (nor when memory runs out).
             bool ok = true;
-            for (const Step& s : o.steps) ok = ok && replay.play(s);
-            if (!ok || !replay.won()) {
+            try {
+                Replay replay(position, result.moves);
+                for (const Step& s : o.steps) ok = ok && replay.play(s);
+                ok = ok && replay.won();
+            } catch (const std::bad_alloc&) {
+                ok = false;
+            }
+            if (!ok) {
                 result.verdict = Verdict::Unknown;
                 result.moves.clear();
             }

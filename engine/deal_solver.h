@@ -56,8 +56,9 @@ struct SolverMove {
 };
 
 struct SolveLimits {
-    double seconds = 10;
-    // Positions remembered, about 24 bytes each at most: the default stays within 256 MiB.
+    double seconds = 10;  // Draw Three spends up to half of it asking Draw One first (see solvePosition)
+    // Positions one search remembers, 16 bytes each in a table it keeps at most three quarters
+    // full: the default holds a search under 400 MiB.
     size_t maxStates = size_t(10) << 20;
     // Checked every few hundred positions; true ends the search with Unknown.
     const std::atomic<bool>* stop = nullptr;
@@ -73,6 +74,9 @@ struct SolveResult {
     size_t peakBytes = 0;  // the most memory the search held at once
 };
 
+// Draw Three is first solved as Draw One, which can play all that Draw Three can: a Draw One loss is
+// a Draw Three loss, and often found far sooner. A table that is not one whole pack laid out as the
+// rules lay it is not searched (Unknown, no states).
 SolveResult solvePosition(const TablePosition& position, const SolveLimits& limits = {});
 // The live table (user-interface thread, or while nothing plays).
 SolveResult solveTable(const SolveLimits& limits = {});

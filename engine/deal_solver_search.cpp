@@ -8,7 +8,8 @@
 #include <memory>
 #include <new>
 
-// How the search stays small without ever calling a winnable position lost:
+// How the search stays small without ever calling a winnable position lost. Each shortcut keeps,
+// for every winnable position, a winning line that uses only the moves still tried:
 //
 // - Positions are remembered by a 128-bit key that says, for every card, what it lies on (another
 //   card or the bottom of a column), whether it is face down, how far each foundation has come,
@@ -22,21 +23,29 @@
 //   matter; in Draw Three it matters only while it is not a multiple of three or the whole stock,
 //   because from those counts the stock can be run out, turned back and drawn to any of the others.
 //
-// - A card goes up at once, without a choice, when neither it nor any card that could ever be put on
-//   it is still of use below: both foundations of the other colour have reached one rank below it
-//   and the other foundation of its colour two ranks below. Every card those foundations hold is
-//   then never worth taking down (whatever could lie on one of them is on the foundations too), so
-//   nothing will ever be put on this card, and a winning line that kept it below wins as well with
-//   it up. It goes up from a column's top, and in Draw One from anywhere in the stock (every stock
-//   card is always within reach there); in Draw Three not from the stock, whose later draws fall
-//   differently once a card is gone.
+// - A column's top card goes up at once when both foundations of the other colour have reached one
+//   rank below it and the other foundation of its colour two ranks below. Every card those
+//   foundations hold could then only ever lie on cards they hold too, so a winning line never needs
+//   one of them down, nothing will ever be put on this card, and a line that kept it below wins as
+//   well with it up. In Draw One a stock card that fits goes up at once too: from there it can
+//   still come down onto any place the stock could have given it. (In Draw Three a card gone from
+//   the stock changes which cards later draws bring up, so there the choice is searched.)
 //
-// - A card comes down from a foundation only when it is not such a card, and only when something
-//   could follow it at once: a card of the other colour one rank lower onto it, or the card below it
-//   on its foundation down onto a column. Any winning line can leave the card up until that
-//   happens.
+// - A run that builds on a card whose twin (the other card of the same rank and colour) lies free
+//   on top of a column can move across and back at will; the search keeps it on the twin with the
+//   lower number and never tries the other. What the other would allow it offers as one move: the
+//   run moves across and a card goes where it was, or the card it lay on goes up.
 //
-// - A run with nothing under it does not move to another empty column.
+// - Cards are brought onto the columns from the foundations, and in Draw One from the stock, only
+//   to make a place for a card already in play. A winning line can leave each such card where it
+//   is until, in a row of such moves, a card in play (a column's, or in Draw Three one the stock
+//   brings up) is put on one of them; so the first of the row is one that takes part in it. Which
+//   can is worked out in a looser game where a place, once made, stays free for any number of
+//   cards, and a card of a foundation comes only after those above it; what the real game can do,
+//   the looser one can too.
+//
+// - A card that would go straight back up (see above) does not come down, and a run with nothing
+//   under it does not move to another empty column.
 
 namespace dealsolver {
 namespace {
@@ -94,19 +103,13 @@ const KeyParts& keyParts() {
     return parts;
 }
 
-// The cards a card may be put on in a column (one rank higher, the other colour), and those that
-// may be put on it.
+// The two cards a card may be put on in a column: one rank higher, of the other colour (twins).
 struct Neighbours {
-    uint8_t higher[52][2], lower[52][2];
+    uint8_t higher[52][2];
     Neighbours() {
-        for (int c = 0; c < 52; ++c) {
-            const int r = rankOf(c), s = suitOf(c);
-            for (int i = 0; i < 2; ++i) {
-                const int other = s ^ (i == 0 ? 1 : 3);
-                higher[c][i] = r < 13 ? uint8_t(cardId(other, r + 1)) : uint8_t(0xFF);
-                lower[c][i] = r > 1 ? uint8_t(cardId(other, r - 1)) : uint8_t(0xFF);
-            }
-        }
+        for (int c = 0; c < 52; ++c)
+            for (int i = 0; i < 2; ++i)
+                higher[c][i] = rankOf(c) < 13 ? uint8_t(cardId(suitOf(c) ^ (i == 0 ? 1 : 3), rankOf(c) + 1)) : uint8_t(0xFF);
     }
 };
 const Neighbours& neighbours() {
@@ -220,7 +223,7 @@ public:
         settle(root_);
         if (won(root_)) return finish(out, Verdict::Winnable);
         seen_.put(root_.key);
-        frames_.push_back(Frame{root_, 0, 0, 0, 0});
+        frames_.push_back(Frame{root_, 0, 0, 0, 0, 0});
         for (uint32_t work = 0;; ++work) {
             if (work > 0) {
                 if (frames_.empty()) return finish(out, Verdict::NotWinnable);
@@ -228,19 +231,16 @@ public:
                 Frame& f = frames_.back();
                 if (f.next == f.end) {
                     moves_.resize(f.begin);
+                    stepPool_.resize(f.stepPoolMark);
                     steps_.resize(f.stepMark);
                     frames_.pop_back();
                     continue;
                 }
-                // Down to the next position not seen before.
-                const Step m = moves_[f.next++];
+                // Down to the next position not seen before, as expand() left it.
+                const uint32_t i = f.next++;
                 const uint32_t mark = uint32_t(steps_.size());
-                if (frames_.size() == frames_.capacity()) frames_.reserve(2 * frames_.size());
-                frames_.push_back(frames_.back());  // no reallocation here, so the copy is sound
-                Frame& child = frames_.back();
-                child.stepMark = mark;
-                apply(child.node, m);
-                settle(child.node);
+                steps_.insert(steps_.end(), stepPool_.begin() + spans_[i].first, stepPool_.begin() + spans_[i].second);
+                frames_.push_back(Frame{pool_[i], 0, 0, 0, mark, 0});
                 peakFrames_ = std::max(peakFrames_, frames_.capacity());
             }
             switch (expand(frames_.back())) {
@@ -254,16 +254,18 @@ public:
 private:
     struct Frame {
         Node node;
-        uint32_t begin, next, end;  // its moves in moves_
+        uint32_t begin, next, end;  // its moves in moves_, with their positions in pool_
         uint32_t stepMark;          // steps_ before the move that led here
+        uint32_t stepPoolMark;      // stepPool_ before its moves' steps
     };
 
     Outcome& finish(Outcome& out, Verdict v) {
         out.verdict = v;
         if (v == Verdict::Winnable) out.steps = steps_;
         out.states = seen_.count();
-            out.peakBytes = seen_.peakBytes() + peakFrames_ * sizeof(Frame) + moves_.capacity() * sizeof(Step) +
-                        steps_.capacity() * sizeof(Step);
+        out.peakBytes = seen_.peakBytes() + peakFrames_ * sizeof(Frame) + moves_.capacity() * sizeof(Step) +
+                        pool_.capacity() * (sizeof(Node) + sizeof(spans_[0])) +
+                        (steps_.capacity() + stepPool_.capacity()) * sizeof(Step);
         return out;
     }
 
@@ -276,22 +278,34 @@ private:
         const uint32_t begin = uint32_t(moves_.size());
         generate(f.node);
         const uint32_t end = uint32_t(moves_.size());
-        keys_.resize(end - begin);
+        if (pool_.size() < end) {
+            pool_.resize(std::max<size_t>(end, 2 * pool_.size()));
+            spans_.resize(pool_.size());
+        }
+        f.stepPoolMark = uint32_t(stepPool_.size());
         for (uint32_t i = begin; i < end; ++i) {
             const size_t mark = steps_.size();
-            scratch_ = f.node;
-            apply(scratch_, moves_[i]);
-            settle(scratch_);
-            if (won(scratch_)) return Expansion::Won;
+            Node& n = pool_[i];
+            n = f.node;
+            apply(n, moves_[i]);
+            settle(n);
+            if (won(n)) return Expansion::Won;
+            spans_[i] = {uint32_t(stepPool_.size()), uint32_t(stepPool_.size() + steps_.size() - mark)};
+            stepPool_.insert(stepPool_.end(), steps_.begin() + long(mark), steps_.end());
             steps_.resize(mark);
-            keys_[i - begin] = scratch_.key;
-            seen_.prefetch(scratch_.key);
+            seen_.prefetch(n.key);
         }
         uint32_t kept = begin;
         for (uint32_t i = begin; i < end; ++i) {
-            const Seen::Put put = seen_.put(keys_[i - begin]);
+            const Seen::Put put = seen_.put(pool_[i].key);
             if (put == Seen::Put::Full) return Expansion::Full;
-            if (put == Seen::Put::Added) moves_[kept++] = moves_[i];
+            if (put != Seen::Put::Added) continue;
+            if (kept != i) {
+                moves_[kept] = moves_[i];
+                pool_[kept] = pool_[i];
+                spans_[kept] = spans_[i];
+            }
+            ++kept;
         }
         moves_.resize(kept);
         f.begin = f.next = begin;
@@ -663,8 +677,11 @@ private:
     Seen seen_;
     const KeyParts& parts_;
     const Neighbours& nb_;
-    Node root_{}, scratch_{};
-    std::vector<Key> keys_;
+    Node root_{};
+    // The positions of the moves in moves_, each with the span of its steps in stepPool_.
+    std::vector<Node> pool_;
+    std::vector<std::pair<uint32_t, uint32_t>> spans_;
+    std::vector<Step> stepPool_;
     std::vector<Frame> frames_;
     std::vector<Step> moves_;
     std::vector<Step> steps_;
@@ -690,9 +707,12 @@ uint64_t reachableTops(int drawn, int n, bool drawOne) {
 }
 
 Outcome search(const Start& start, const SolveLimits& limits) {
-    std::unique_ptr<Search> s(new (std::nothrow) Search(start, limits));
-    if (!s) return Outcome{};
-    return s->run();
+    // Memory the system refuses ends the search like a spent budget: it never throws.
+    try {
+        return Search(start, limits).run();
+    } catch (const std::bad_alloc&) {
+        return Outcome{};
+    }
 }
 
 }  // namespace dealsolver

@@ -50,6 +50,7 @@ struct Outcome {
 // mask: bit p set when p drawn cards leave card p - 1 on top.
 uint64_t reachableTops(int drawn, int n, bool drawOne);
 
+// Unknown, with nothing found, when the system refuses memory: it never throws.
 Outcome search(const Start& start, const SolveLimits& limits);
 
 }  // namespace dealsolver

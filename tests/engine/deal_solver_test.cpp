@@ -31,18 +31,16 @@ using tableactions::press;
 
 // Debug and sanitizer builds run the solver many times slower: they look at fewer positions.
 #ifdef NDEBUG
-constexpr int DEALS_PER_MODE = 24;
-constexpr int PAIRED_DEALS = 24;
-constexpr int SMALL_POSITIONS = 24;
-constexpr size_t PLAIN_STATES = 300000;
-constexpr size_t BRUTE_FORCE_STATES = 20000;
+constexpr bool FAST_BUILD = true;
 #else
-constexpr int DEALS_PER_MODE = 4;
-constexpr int PAIRED_DEALS = 4;
-constexpr int SMALL_POSITIONS = 4;
-constexpr size_t PLAIN_STATES = 30000;
-constexpr size_t BRUTE_FORCE_STATES = 2000;
+constexpr bool FAST_BUILD = false;
 #endif
+constexpr int DEALS_PER_MODE = FAST_BUILD ? 24 : 4;
+constexpr size_t DEAL_STATES = FAST_BUILD ? 200000 : 20000;
+constexpr int PAIRED_DEALS = FAST_BUILD ? 24 : 4;
+constexpr int SMALL_POSITIONS = FAST_BUILD ? 24 : 4;
+constexpr size_t PLAIN_STATES = FAST_BUILD ? 300000 : 30000;
+constexpr size_t BRUTE_FORCE_STATES = FAST_BUILD ? 20000 : 2000;
 
 // Small positions: the cards up to this rank or up to three above it lie on their foundations.
 constexpr int LOWEST_UP = 5;
@@ -144,6 +142,16 @@ protected:
         ASSERT_EQ(tableModelFault(), "");
     }
 
+    // A position laid out by hand, in Klondike as written or in Thoughtful, which shows every card
+    // (the same piles, all face up), solved from the live table.
+    static SolveResult solveLayout(const std::vector<PileLayout>& layout, bool thoughtfulGame, bool drawOneGame) {
+        layOutTable(layout, thoughtfulGame, drawOneGame);
+        if (thoughtfulGame)
+            for (int k = 1; k <= 52; ++k)
+                if (cardTable[k].pile != STOCK) cardTable[k].faceDown = 0;
+        return solveTable(statesBudget(1000000));
+    }
+
     // Plays the moves from the live table; all 52 cards must end on the foundations.
     static void expectWinPlayedOut(const std::vector<SolverMove>& moves, const std::string& what) {
         quietRules();
@@ -191,7 +199,7 @@ TEST_F(DealSolverTest, EveryWinIsPlayedOutThroughTheGamesOwnMoves) {
         int won = 0;
         for (int deal = 0; deal < DEALS_PER_MODE; ++deal) {
             dealNewGame(mode.thoughtful, mode.drawOne);
-            const SolveResult r = solveTable(statesBudget(200000));
+            const SolveResult r = solveTable(statesBudget(DEAL_STATES));
             if (r.verdict != Verdict::Winnable) {
                 EXPECT_TRUE(r.moves.empty());
                 continue;
@@ -447,11 +455,7 @@ TEST_F(DealSolverTest, WinsThatNeedTheMovesTheShortcutsSpareAreFound) {
     };
     for (bool thoughtfulGame : {false, true}) {
         for (const Case& c : cases) {
-            layOutTable(c.layout, thoughtfulGame, c.drawOne);
-            if (thoughtfulGame)
-                for (int k = 1; k <= 52; ++k)
-                    if (cardTable[k].pile != STOCK) cardTable[k].faceDown = 0;
-            const SolveResult r = solveTable(statesBudget(1000000));
+            const SolveResult r = solveLayout(c.layout, thoughtfulGame, c.drawOne);
             ASSERT_EQ(r.verdict, Verdict::Winnable) << c.what << (thoughtfulGame ? ", Thoughtful" : ", Klondike");
             expectWinPlayedOut(r.moves, c.what);
         }
@@ -492,12 +496,7 @@ TEST_F(DealSolverTest, PlainLossesAreNotWinnable) {
     };
     for (bool thoughtfulGame : {false, true}) {
         for (const Case& c : cases) {
-            layOutTable(c.layout, thoughtfulGame, c.drawOne);
-            // Thoughtful shows every card: the same piles, all face up.
-            if (thoughtfulGame)
-                for (int k = 1; k <= 52; ++k)
-                    if (cardTable[k].pile != STOCK) cardTable[k].faceDown = 0;
-            const SolveResult r = solveTable(statesBudget(100000));
+            const SolveResult r = solveLayout(c.layout, thoughtfulGame, c.drawOne);
             EXPECT_EQ(r.verdict, c.verdict) << c.what << (thoughtfulGame ? ", Thoughtful" : ", Klondike");
             if (r.verdict == Verdict::Winnable) expectWinPlayedOut(r.moves, c.what);
         }
