@@ -94,6 +94,8 @@ void flipInPlace(int c) {
 }
 
 void flipToPile(PileNo p, CardNo c) {
+    // The card under the drawn one is the stock's top now: its whole back shows as the drawn one leaves.
+    showStockTop();
     if (!animation) {
         placeFaceUpAt(c, pileX[p], pileY[p], 20);
         return;

@@ -89,8 +89,45 @@ void setCardRect(int c, const plat::RectF& r) {
     if (tableImage) tableImage->setRect(cardTable[c].layer, r);
 }
 
+namespace {
+
+// Above scale 1 a back under the stock's top shows only its outline's colour. The backs lie a point
+// apart, and where their rounded corners overlap, each one's white border would show through the
+// next as a ring (at fractional scales a ragged one); at scale 1 the steps are single pixels and the
+// backs stay as drawn.
+bool showsStockEdge(int c) {
+    return plat::screenScale() != 1.0 && cardTable[c].pile == STOCK && cardTable[c].faceDown && topCard(STOCK) != c;
+}
+
+// The back in play, every pixel in the colour of its outline (read at the middle of its top edge)
+// and its own alpha, so the stack's rounded corners keep their smooth edge.
+const plat::Bitmap& stockEdgePicture() {
+    static plat::Bitmap back, edge;
+    const plat::Bitmap& b = pictureList(cardBack);
+    // The kept copy holds the old pixels alive, so the same address means the same picture.
+    if (b.data() == std::as_const(back).data() && !edge.empty()) return edge;
+    back = b;
+    edge = b;
+    if (b.empty()) return edge;
+    uint32_t outline = 0;
+    for (int y = 0; y < b.pixelHeight() && outline == 0; ++y)
+        if (plat::alphaOf(b.pixel(b.pixelWidth() / 2, y)) == 255) outline = b.pixel(b.pixelWidth() / 2, y) & 0xFFFFFFu;
+    for (int y = 0; y < edge.pixelHeight(); ++y) {
+        uint32_t* row = edge.row(y);
+        for (int x = 0; x < edge.pixelWidth(); ++x) row[x] = (row[x] & 0xFF000000u) | outline;
+    }
+    return edge;
+}
+
+}  // namespace
+
 void showCardPicture(int c) {
-    if (tableImage) tableImage->setPicture(cardTable[c].layer, pictureList(cardPicture(c)));
+    if (!tableImage) return;
+    tableImage->setPicture(cardTable[c].layer, showsStockEdge(c) ? stockEdgePicture() : pictureList(cardPicture(c)));
+}
+
+void showStockTop() {
+    if (pileCount[STOCK] > 0) showCardPicture(topCard(STOCK));
 }
 
 void repaintTable() {

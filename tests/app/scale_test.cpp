@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game at the desktop's scale: the same input given at screen pixels lands on the same points at
 // every scale, and at scale 1 every frame is what it was before the game knew of scales.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "controls/settings_panel.h"
 #include "controls/toolbar.h"
 #include "engine/random.h"
+#include "platform/event_loop.h"
 #include "platform/scale.h"
 #include "shell/loading.h"
 #include "view/pointer.h"
@@ -294,6 +296,80 @@ TEST_P(AtQuarterScale, AFannedCardsEdgePixelsAreItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtQuarterScale, ::testing::Values(1.25, 1.75),
+                         [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
+
+// ---- The stock's stacked backs above scale 1 ----
+
+namespace {
+class AtStackScale : public AtScreenScale {
+protected:
+    // Pixels of the band the backs under the stock's top show (right of the top card and above it)
+    // as light as a card's white border: the rings their corners drew where they overlap.
+    int lightPixelsBesideTheStocksTop() const {
+        TForm1->present();
+        // The frame is composed at the draw scale; the screen's scale resamples it afterwards.
+        const plat::Bitmap& f = TForm1->frame();
+        const double k = double(f.pixelWidth()) / WINDOW_WIDTH;
+        auto at = [k](int point) { return int(point * k); };
+        const plat::RectF r = cardRect(topCard(STOCK));
+        const int left = int(r.left), right = int(r.right), top = int(r.top) + TOOLBAR_HEIGHT;
+        int light = 0;
+        for (int y = at(top - 8); y < at(top + CARD_HEIGHT); ++y)
+            for (int x = at(left); x < at(right + 8); ++x) {
+                if (x < at(right) && y >= at(top)) continue;  // the top card itself
+                const uint32_t p = f.pixel(x, y);
+                light += std::min({plat::redOf(p), plat::greenOf(p), plat::blueOf(p)}) > 0xA0;
+            }
+        return light;
+    }
+    // Whether card c's sprite shows the back in play (the pointer's glow around it or not): its
+    // middle is the back's.
+    static bool showsTheBack(int c) {
+        const plat::Bitmap& shown = tableImage->sprite(cardTable[c].layer).picture;
+        const plat::Bitmap& back = pictureList(cardBack);
+        return shown.pixel(shown.pixelWidth() / 2, shown.pixelHeight() / 2) ==
+               back.pixel(back.pixelWidth() / 2, back.pixelHeight() / 2);
+    }
+};
+}  // namespace
+
+// The backs under the stock's top show as one clean edge, and the card that becomes the top shows
+// its whole back from the moment the one above it leaves, through the draw's flip.
+TEST_P(AtStackScale, TheStockIsOneCleanStackWhileItIsDrawn) {
+    randomSeed(3);
+    TForm1->injectChar(13);
+    settle();
+    ASSERT_GE(pileCount[STOCK], 9);
+    EXPECT_EQ(lightPixelsBesideTheStocksTop(), 0) << "after the deal";
+    EXPECT_TRUE(showsTheBack(topCard(STOCK)));
+    EXPECT_FALSE(showsTheBack(piles[STOCK][pileCount[STOCK] - 1]));
+
+    // A timer ticks in every pause of the draw's flip: each tick looks at the stock's top as the
+    // frame of that moment shows it.
+    int looks = 0, backless = 0;
+    plat::Timer watch;
+    watch.setInterval(1);
+    watch.onTimer = [&] {
+        if (!busy || pileCount[STOCK] == 0) return;
+        ++looks;
+        backless += !showsTheBack(topCard(STOCK));
+    };
+    watch.setEnabled(true);
+    const Point stock{pileX[STOCK] + 61, pileY[STOCK] + 80 + TOOLBAR_HEIGHT};
+    for (int draw = 1; draw <= 2; ++draw) {
+        SCOPED_TRACE(testing::Message() << "draw " << draw);
+        moveTo(px(stock.x), px(stock.y));
+        TForm1->injectMouseDown(plat::MouseButton::Left, px(stock.x), px(stock.y));
+        TForm1->injectMouseUp(plat::MouseButton::Left, px(stock.x), px(stock.y));
+        settle();
+        moveTo(px(500), px(740));  // the felt below the columns: the stock without the pointer's glow
+        EXPECT_EQ(lightPixelsBesideTheStocksTop(), 0);
+    }
+    EXPECT_GT(looks, 10);
+    EXPECT_EQ(backless, 0) << "of " << looks << " looks during the draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AtStackScale, ::testing::Values(1.25, 1.75, 2.0),
                          [](const auto& info) { return "s" + std::to_string(int(info.param * 100)); });
 
 // ---- The desktop's scale changing while the game runs ----
