@@ -17,6 +17,11 @@
 //       Klondike Draw Three alone, default 10,000 deals, for a share to set beside the published
 //       ones; some hours
 //   TARVO_SOLVER_BENCH_MODES=KD3,TD1 ...  only those modes (K or T, D1 or D3)
+//   TARVO_SOLVER_BENCH_VERDICTS=file ...  each deal's verdict written to the file, a line
+//       "mode deal verdict positions milliseconds", to set two builds of the solver side by side
+//   TARVO_SOLVER_BENCH_SLOW=ms ...  each deal that takes longer named on the standard error
+//   TARVO_SOLVER_BENCH_DEALS=4,36 ...  only those deals of each mode (counted from 0), to look into them
+//   TARVO_SOLVER_BENCH_QUICK=1 ...  the deals only, without the look for the next winnable shuffle
 #include <sys/resource.h>
 #include <time.h>
 
@@ -75,7 +80,22 @@ double peakResidentMiB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-std::vector<Verdict> runMode(const Mode& m, int deals, double millions, bool progress) {
+const char* verdictName(Verdict v) {
+    return v == Verdict::Winnable ? "winnable" : v == Verdict::NotWinnable ? "lost" : "undecided";
+}
+
+std::vector<Verdict> runMode(const Mode& m, int deals, double millions, bool progress, std::FILE* verdictFile) {
+    const char* slowEnv = std::getenv("TARVO_SOLVER_BENCH_SLOW");
+    const double slow = slowEnv ? std::atof(slowEnv) / 1e3 : -1;
+    const char* dealsEnv = std::getenv("TARVO_SOLVER_BENCH_DEALS");
+    std::vector<bool> picked(size_t(deals), dealsEnv == nullptr);
+    for (const char* p = dealsEnv; p && *p;) {
+        char* end = nullptr;
+        const long i = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (i >= 0 && i < deals) picked[size_t(i)] = true;
+        p = *end ? end + 1 : end;
+    }
     ShuffleGenerator generator(SEED);
     SolveLimits limits;
     limits.seconds = 1e9;
@@ -86,6 +106,10 @@ std::vector<Verdict> runMode(const Mode& m, int deals, double millions, bool pro
     size_t peak = 0;
     for (int i = 0; i < deals; ++i) {
         const TablePosition deal = dealFromGenerator(generator, m.thoughtful, m.drawOne);
+        if (!picked[size_t(i)]) {
+            verdicts.push_back(Verdict::Unknown);  // not looked at: compared with nothing
+            continue;
+        }
         const double t0 = cpuSeconds();
         const SolveResult r = solvePosition(deal, limits);
         const double seconds = cpuSeconds() - t0;
@@ -94,10 +118,18 @@ std::vector<Verdict> runMode(const Mode& m, int deals, double millions, bool pro
         lost += r.verdict == Verdict::NotWinnable;
         within += r.verdict != Verdict::Unknown && seconds <= 1.0;
         times.push_back(seconds);
+        if (verdictFile)
+            std::fprintf(verdictFile, "%s %d %s %llu %.1f\n", m.code, i, verdictName(r.verdict),
+                         (unsigned long long)r.states, seconds * 1e3);
+        if (slow >= 0 && seconds > slow)
+            std::fprintf(stderr, "%s deal %d: %s, %llu positions, %.0f ms\n", m.code, i, verdictName(r.verdict),
+                         (unsigned long long)r.states, seconds * 1e3);
         peak = std::max(peak, r.peakBytes);
         if (progress && (i + 1) % 500 == 0)
             std::fprintf(stderr, "%s: %d deals, %d won, %d lost\n", m.name, i + 1, won, lost);
     }
+    if (times.empty()) return verdicts;
+    deals = int(times.size());
     double mean = 0;
     for (double t : times) mean += t;
     mean /= deals;
@@ -162,18 +194,24 @@ int main(int argc, char** argv) {
                 "time\n",
                 deals, (unsigned long long)SEED, millions);
     if (longRun) {
-        runMode(MODES[KD3], deals, millions, true);
+        runMode(MODES[KD3], deals, millions, true, nullptr);
         std::printf("published, Klondike with every card known, any passes, cards back from the foundations: "
                     "81.96 %% +- 0.05 %%; 81.945 %% +- 0.084 %%\n");
         return 0;
     }
+    const char* verdictPath = std::getenv("TARVO_SOLVER_BENCH_VERDICTS");
+    std::FILE* verdictFile = verdictPath ? std::fopen(verdictPath, "w") : nullptr;
+    if (verdictPath && !verdictFile) std::fprintf(stderr, "cannot write %s\n", verdictPath);
     std::vector<Verdict> verdicts[4];
     for (int m = 0; m < 4; ++m)
-        if (!only || std::strstr(only, MODES[m].code)) verdicts[m] = runMode(MODES[m], deals, millions, false);
+        if (!only || std::strstr(only, MODES[m].code))
+            verdicts[m] = runMode(MODES[m], deals, millions, false, verdictFile);
+    if (verdictFile) std::fclose(verdictFile);
     compare(verdicts, KD3, KD1);
     compare(verdicts, KD3, TD3);
     compare(verdicts, KD1, TD1);
     compare(verdicts, TD3, TD1);
+    if (std::getenv("TARVO_SOLVER_BENCH_QUICK")) return 0;
     for (int m = 0; m < 4; ++m)
         if (!only || std::strstr(only, MODES[m].code)) nextWinnable(MODES[m]);
     return 0;
