@@ -51,6 +51,10 @@ if(EXISTS ${POT})
   dateless(${POT} kept)
 endif()
 if(CHECK)
+  # Where in the code a text stands moves with every edit above it; the texts are what the
+  # catalogs must follow.
+  string(REGEX REPLACE "#: [^\n]*\n" "" fresh "${fresh}")
+  string(REGEX REPLACE "#: [^\n]*\n" "" kept "${kept}")
   if(NOT fresh STREQUAL kept)
     message(FATAL_ERROR "po/tarvo-solitaire.pot is out of date with the code: run `make pot`, then "
                         "msgmerge the catalogs (po/README)")
