@@ -127,6 +127,9 @@ int appStart() {
         return 1;
     }
     TForm1->show();
+    // Put out now, not at the loop's first turn: on Wayland a shown window has no frame until then,
+    // and the loading worker started below would compete with it for the cores.
+    TForm1->present();
     // The splash is on screen now: its ticks count from here, and the rest loads beside it.
     FormShow();
     loading::start(assets, endOpeningIfDue, loadingFailed);

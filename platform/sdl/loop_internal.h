@@ -31,6 +31,8 @@ bool workAreaPixels(int display, SDL_Rect& out);
 // system.cpp: screen pixels per unit of SDL's window coordinates: 1, or on Wayland the output's
 // scale (the largest, as SDL sizes a new window's buffer by it).
 double outputUnit();
+// system.cpp: drops the hold outputUnit's probe kept on SDL's GL library (once a window exists).
+void releaseProbeGl();
 // system.cpp: the window's buffer told another unit (it went to an output of another scale).
 void setOutputUnit(double unit);
 // system.cpp: the scale chosen again, as at start-up, for a desktop that now asks for desktopScale

@@ -457,7 +457,14 @@ bool workAreaPixels(int display, SDL_Rect& out) {
 
 namespace {
 double unit = 0;  // measured once, then told by the main window's buffer
+bool probeHoldsGl = false;
 }  // namespace
+
+void releaseProbeGl() {
+    if (!probeHoldsGl) return;
+    probeHoldsGl = false;
+    SDL_GL_UnloadLibrary();
+}
 
 void setOutputUnit(double u) { unit = u; }
 
@@ -472,6 +479,9 @@ double outputUnit() {
         SDL_GetWindowSize(probe, &lw, nullptr);
         SDL_GetWindowSizeInPixels(probe, &pw, nullptr);
         if (lw > 0 && pw > 0) unit = double(pw) / lw;
+        // SDL loads GL with every Wayland window and unloads it with the last: held on until the
+        // first real window exists, it is loaded once at start-up, not twice.
+        probeHoldsGl = SDL_GL_LoadLibrary(nullptr) == 0;
         SDL_DestroyWindow(probe);
     }
     return unit;

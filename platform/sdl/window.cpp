@@ -111,6 +111,7 @@ Window::Window(const std::string& title, int left, int top, int width, int heigh
     const Uint32 highDpi = detail::onWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     d.sdl = SDL_CreateWindow(title.c_str(), placed(left), placed(top), std::max(1, pixelOf(width, d.scale)),
                              std::max(1, pixelOf(height, d.scale)), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | highDpi);
+    detail::releaseProbeGl();
     if (!d.sdl) throw Error(withTexts(tr("The window cannot be created: %s"), {SDL_GetError()}));
     d.id = SDL_GetWindowID(d.sdl);
     d.presenter = detail::makePresenter(d.sdl);
