@@ -2,8 +2,9 @@
 #pragma once
 // The table's compositor: a base picture and an ordered list of sprites drawn over it, first to last.
 // Changes are tracked as dirty rectangles; repaint() composes only those into frame() and hands them
-// to the present hook (the window), so a drag step redraws only what moved. Pure CPU, shared by the
-// real window and the tests.
+// to the present hook (the window), so a drag step redraws only what moved. A window's control keeps
+// no frame: the window composes the rectangles straight into its own, so a frame at 2x is neither
+// held twice nor copied once more. Pure CPU, shared by the real window and the tests.
 #include <functional>
 #include <vector>
 
@@ -64,6 +65,14 @@ public:
     bool pendingRepaint() const { return !dirty_.empty(); }
 
     const Bitmap& frame() const { return frame_; }
+    // From now on repaint() composes nothing itself and only hands the changed rectangles to the
+    // present hook, whose owner composes them where they are shown (composeInto); frame() stays empty.
+    void composeOnlyInto() {
+        composesFrame_ = false;
+        frame_ = Bitmap();
+    }
+    // The image's rectangle r composed into target with the image's origin at (ox, oy).
+    void composeInto(Bitmap& target, int ox, int oy, const Rect& r) const;
     // Called after each repaint with the rectangles that changed.
     void setPresentHook(std::function<void(const std::vector<Rect>&)> hook) { present_ = std::move(hook); }
 
@@ -73,9 +82,9 @@ public:
 
 private:
     void dirtySprite(const Sprite& s);
-    void compose(const Rect& r);
 
     Bitmap base_, frame_;
+    bool composesFrame_ = true;
     std::vector<Sprite> sprites_;
     std::vector<Rect> dirty_;
     int holds_ = 0;

@@ -65,6 +65,9 @@ public:
     virtual void paint(Bitmap& target, int ox, int oy, const Rect& clip);
     // Whether paint covers every pixel of the control's area (nothing behind it shows).
     virtual bool opaque() const { return false; }
+    // False while the control is in the middle of a change: what it would paint now is half done,
+    // so the window leaves its area as last shown until it is ready.
+    virtual bool readyToPaint() const { return true; }
 
 private:
     friend class Window;
@@ -143,8 +146,10 @@ class LayeredControl : public Control {
 public:
     explicit LayeredControl(Control* parent);
     LayeredImage& image() { return image_; }
+    // Composes the image straight into the window's frame: no frame of its own is kept.
     void paint(Bitmap& target, int ox, int oy, const Rect& clip) override;
-    bool opaque() const override;  // its frame, copied as it is, covers it
+    bool opaque() const override;  // its base, copied as it is, covers it
+    bool readyToPaint() const override { return !image_.held(); }
 
 private:
     LayeredImage image_;

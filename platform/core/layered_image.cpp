@@ -35,7 +35,7 @@ Rect outerRect(const RectF& r) {
 
 void LayeredImage::setBase(Bitmap b) {
     base_ = std::move(b);
-    frame_.setSize(base_.width(), base_.height(), 0, base_.scale());
+    if (composesFrame_) frame_.setSize(base_.width(), base_.height(), 0, base_.scale());
     invalidateAll();
 }
 
@@ -149,17 +149,19 @@ void LayeredImage::invalidateAll() {
 
 void LayeredImage::dirtySprite(const Sprite& s) { invalidate(outerRect(s.rect)); }
 
-void LayeredImage::compose(const Rect& r) {
-    frame_.copyRect(base_, r, r.x, r.y);
+void LayeredImage::composeInto(Bitmap& target, int ox, int oy, const Rect& r) const {
+    target.copyRect(base_, r, ox + r.x, oy + r.y);
+    const Rect clip{ox + r.x, oy + r.y, r.w, r.h};
     for (const Sprite& s : sprites_) {
         if (s.picture.empty() || outerRect(s.rect).intersect(r).empty()) continue;
-        frame_.drawStretched(s.picture, s.rect, s.filter, s.blended, &r);
+        const RectF at{s.rect.left + ox, s.rect.top + oy, s.rect.right + ox, s.rect.bottom + oy};
+        target.drawStretched(s.picture, at, s.filter, s.blended, &clip);
     }
 }
 
 void LayeredImage::repaint() {
     if (held()) return;
-    if (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale()) {
+    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale())) {
         // the base was resized in place
         frame_.setSizeForOverwrite(width(), height(), base_.scale());
         invalidateAll();
@@ -167,17 +169,18 @@ void LayeredImage::repaint() {
     if (dirty_.empty()) return;
     std::vector<Rect> rects = mergeRects(std::move(dirty_));
     dirty_.clear();
-    for (const Rect& r : rects) compose(r);
+    if (composesFrame_)
+        for (const Rect& r : rects) composeInto(frame_, 0, 0, r);
     if (present_) present_(rects);
 }
 
 void LayeredImage::composeAll() {
-    if (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale())
+    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale()))
         frame_.setSize(width(), height(), 0, base_.scale());
     dirty_.clear();
     const Rect all{0, 0, width(), height()};
     if (all.empty()) return;
-    compose(all);
+    if (composesFrame_) composeInto(frame_, 0, 0, all);
     if (present_) present_({all});
 }
 

@@ -58,6 +58,17 @@ std::vector<Rect> uncovered(const Rect& r, const std::vector<Rect>& covers) {
     return parts;
 }
 
+// Whether a shown control in the middle of a change lies in r (the window's coordinates).
+bool waitsInside(Control& c, int ox, int oy, const Rect& r) {
+    if (!c.visible()) return false;
+    const Rect box = r.intersect({ox, oy, c.width(), c.height()});
+    if (box.empty()) return false;
+    if (!c.readyToPaint()) return true;
+    for (Control* child : c.children())
+        if (waitsInside(*child, ox + child->left(), oy + child->top(), box)) return true;
+    return false;
+}
+
 template <class F>
 void forEachControl(Control& c, const F& f) {
     f(c);
@@ -71,8 +82,15 @@ const Bitmap& Window::frame() const { return impl_->frame; }
 void Window::present() {
     Impl& d = *impl_;
     if (d.dirty.empty() && !d.presenter->wantsWholeFrame()) return;
-    const std::vector<Rect> rects = std::move(d.dirty);
+    std::vector<Rect> rects = std::move(d.dirty);
     d.dirty.clear();
+    // An area with a control in the middle of a change keeps what it last showed and waits.
+    std::erase_if(rects, [&](const Rect& r) {
+        if (!waitsInside(*root_, 0, 0, r)) return false;
+        d.dirty.push_back(r);
+        return true;
+    });
+    if (rects.empty() && !d.presenter->wantsWholeFrame()) return;
     std::vector<Rect> covers;
     collectCovers(*root_, 0, 0, {0, 0, d.frame.width(), d.frame.height()}, covers);
     for (const Rect& r : rects) {

@@ -160,6 +160,7 @@ void Label::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
 }
 
 LayeredControl::LayeredControl(Control* parent) : Control(parent) {
+    image_.composeOnlyInto();
     image_.setPresentHook([this](const std::vector<Rect>& rects) {
         Window* w = window();
         if (!w || !shown()) return;
@@ -168,15 +169,11 @@ LayeredControl::LayeredControl(Control* parent) : Control(parent) {
     });
 }
 
-bool LayeredControl::opaque() const {
-    const Bitmap& f = image_.frame();
-    return f.width() >= width() && f.height() >= height();
-}
+bool LayeredControl::opaque() const { return image_.width() >= width() && image_.height() >= height(); }
 
 void LayeredControl::paint(Bitmap& target, int ox, int oy, const Rect& clip) {
-    const Bitmap& f = image_.frame();
-    const Rect src = Rect{clip.x - ox, clip.y - oy, clip.w, clip.h}.intersect({0, 0, f.width(), f.height()});
-    if (!src.empty()) target.copyRect(f, src, ox + src.x, oy + src.y);
+    const Rect src = Rect{clip.x - ox, clip.y - oy, clip.w, clip.h}.intersect({0, 0, image_.width(), image_.height()});
+    if (!src.empty()) image_.composeInto(target, ox, oy, src);
 }
 
 }  // namespace plat

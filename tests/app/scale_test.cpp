@@ -381,7 +381,7 @@ void expectEverythingDrawnFor(int s) {
     for (int f = 1; f <= 52; ++f) EXPECT_EQ(pictureList(facePicture(f)).scale(), s) << "face " << f;
     for (int c = 1; c <= 52; ++c) EXPECT_EQ(tableImage->sprite(cardTable[c].layer).picture.scale(), s) << "card " << c;
     EXPECT_EQ(feltBitmap.scale(), s) << "the felt";
-    EXPECT_EQ(tableImage->frame().scale(), s) << "the table";
+    EXPECT_EQ(tableImage->base().scale(), s) << "the table";
     for (int n = 1; n <= 18; ++n) {
         if (!buttonImage[n]) continue;  // 9 and 15 are no buttons
         EXPECT_EQ(buttonImage[n]->picture().scale(), s) << "button " << n;

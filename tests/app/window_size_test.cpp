@@ -405,8 +405,12 @@ TEST_F(AppTest, APanelAndItsBackdropStayTogetherWhenTheManagerResizes) {
         EXPECT_EQ(black.top, 51 + ey);
         EXPECT_EQ(shadow.left, 144 + ex);
         EXPECT_EQ(shadow.top, 31 + ey);
-        // What the player sees: black behind the panel's middle, still in front of the cards.
-        EXPECT_EQ(tableImage->frame().pixel(164 + ex + 330, 51 + ey + 240), 0xFF000000u);
+        // What the player sees: black behind the panel's middle, still in front of the cards (the
+        // table's point there composed alone, as the panel covers it in the window).
+        const int x = 164 + ex + 330, y = 51 + ey + 240;
+        plat::Bitmap point(1, 1, 0, 1);
+        tableImage->composeInto(point, -x, -y, {x, y, 1, 1});
+        EXPECT_EQ(point.pixel(0, 0), 0xFF000000u);
         EXPECT_EQ(Panel2->left() - black.left, -8);
         EXPECT_EQ(Panel2->top() - black.top, -8);
     }

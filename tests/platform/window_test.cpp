@@ -333,9 +333,12 @@ TEST_F(WindowTest, LayeredRepaintsLandInTheWindowAtTheControlsOffset) {
     EXPECT_EQ(px(35, 25), RED);
     EXPECT_EQ(px(45, 35), GREEN);
 
-    image.hold();  // held changes wait for the release
+    image.hold();  // held changes wait for the release, even where the window paints the area anew
     image.setRect(s, {20, 20, 30, 30});
+    win->invalidate({0, 0, 200, 120});
     EXPECT_EQ(px(35, 25), RED);
+    EXPECT_EQ(px(55, 45), GREEN);
+    EXPECT_EQ(px(10, 10), 0xFF000000u);
     image.release();
     EXPECT_EQ(px(35, 25), GREEN);
     EXPECT_EQ(px(55, 45), RED);
