@@ -89,8 +89,9 @@ TEST(BufferDamage, ANewSizeDropsTheBuffersAndNewOnesLackAllOfIt) {
     EXPECT_TRUE(none.lacks(0).empty()) << "no frame yet: nothing to lack";
 }
 
-// Buffers filled in an order the compositor decides (some held back for a while), the frame
-// changed at random between fills: a buffer given only what it lacks always equals the frame.
+// Buffers filled in an order the compositor decides (some held back for a while, some let go and
+// made anew), the frame changed at random between fills: a buffer given only what it lacks always
+// equals the frame.
 TEST(BufferDamage, ABufferGivenWhatItLacksAlwaysShowsTheFrame) {
     // Large beside the rectangles, so that changes far apart stay separate rectangles.
     constexpr int W = 480, H = 320;
@@ -119,6 +120,14 @@ TEST(BufferDamage, ABufferGivenWhatItLacksAlwaysShowsTheFrame) {
                         for (int x = std::max(0, r.x); x < std::min(W, r.right()); ++x) frame[size_t(y * W + x)] = version;
                     d.changed(r);
                 }
+            }
+            // Now and then a buffer goes (a spare let go) and a new one comes in its stead.
+            if (buffers > 1 && random() % 16 == 0) {
+                const int gone = int(random() % unsigned(buffers));
+                d.remove(gone);
+                held.erase(held.begin() + gone);
+                ASSERT_EQ(d.add(), buffers - 1);
+                held.emplace_back(W * H, -1);
             }
             const int b = int(random() % unsigned(buffers));
             for (const Rect& r : d.lacks(b))

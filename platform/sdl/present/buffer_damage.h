@@ -17,6 +17,8 @@ public:
     void reset(int w, int h);
     // One more buffer, lacking the whole frame; returns its index.
     int add();
+    // Buffer i is gone; those after it move down one index.
+    void remove(int i) { lacks_.erase(lacks_.begin() + i); }
     int count() const { return int(lacks_.size()); }
     // These pixels of the frame changed: every buffer lacks them until it is filled.
     void changed(const Rect& r);

@@ -20,6 +20,9 @@ namespace {
 // Three buffers at most: one on screen, one the compositor may still read, one to fill. Past that
 // the compositor is behind, and we wait for it rather than take more memory.
 constexpr size_t MAX_BUFFERS = 3;
+// The third is needed only while frames come faster than the compositor gives buffers back (a
+// drag, a deal); one not handed over for this long is let go (12.6 MB at 2x) until it is needed.
+constexpr auto SPARE_KEPT = std::chrono::seconds(3);
 // How long a present waits for the compositor to give a buffer back before it leaves the frame for
 // the next present (the compositor may not repaint a window it does not show).
 constexpr int RELEASE_WAIT_MS = 100;
@@ -219,8 +222,22 @@ void ShmPresenter::present(const Bitmap& frame, const std::vector<Rect>& changed
     wl_surface_commit(surface_);
     wl_display_flush(display_);
     b.busy = true;
+    b.attached = std::chrono::steady_clock::now();
     unsent_.clear();
     damageAll_ = false;
+    letSpareGo(b.attached);
+}
+
+void ShmPresenter::letSpareGo(std::chrono::steady_clock::time_point now) {
+    if (buffers_.size() < MAX_BUFFERS) return;
+    for (size_t i = 0; i < buffers_.size(); ++i) {
+        Buffer& b = buffers_[i];
+        if (b.busy || now - b.attached < SPARE_KEPT) continue;
+        destroy(b);
+        buffers_.erase(buffers_.begin() + long(i));
+        damage_.remove(int(i));
+        return;
+    }
 }
 
 }  // namespace plat::detail

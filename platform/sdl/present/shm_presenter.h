@@ -10,6 +10,7 @@
 // sets the output's scale on the surface, GL or not, and its pixel size is our buffers' size.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ private:
         uint32_t* pixels = nullptr;
         size_t bytes = 0;
         bool busy = false;  // the compositor holds it: not to be written
+        std::chrono::steady_clock::time_point attached{};  // when it was last handed to the compositor
     };
 
     ShmPresenter(wl_display* display, wl_surface* surface) : display_(display), surface_(surface) {}
@@ -56,6 +58,8 @@ private:
     // A buffer the compositor does not hold, made or waited for; -1 when none comes in time.
     int freeBuffer();
     bool addBuffer();
+    // Destroys a buffer beyond two that has not been needed for a while.
+    void letSpareGo(std::chrono::steady_clock::time_point now);
     // Reads and handles what the compositor has sent to our queue, waiting up to timeoutMs for it.
     void dispatch(int timeoutMs);
     void dropBuffers();
