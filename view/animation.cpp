@@ -81,6 +81,8 @@ void delay(int ms) {
 }
 
 void flipInPlace(int c) {
+    // The back under the turned card is the column's uppermost now: whole, for when the card goes.
+    showBacksOf(cardTable[c].pile);
     if (!animation) {
         const plat::RectF r = cardRect(c);
         placeFaceUpAt(c, r.left, r.top, 50);
@@ -95,7 +97,7 @@ void flipInPlace(int c) {
 
 void flipToPile(PileNo p, CardNo c) {
     // The card under the drawn one is the stock's top now: its whole back shows as the drawn one leaves.
-    showStockTop();
+    showBacksOf(STOCK);
     if (!animation) {
         placeFaceUpAt(c, pileX[p], pileY[p], 20);
         return;

@@ -91,17 +91,22 @@ void setCardRect(int c, const plat::RectF& r) {
 
 namespace {
 
-// Above scale 1 a back under the stock's top shows only its outline's colour. The backs lie a point
-// apart, and where their rounded corners overlap, each one's white border would show through the
-// next as a ring (at fractional scales a ragged one); at scale 1 the steps are single pixels and the
-// backs stay as drawn.
-bool showsStockEdge(int c) {
-    return plat::screenScale() != 1.0 && cardTable[c].pile == STOCK && cardTable[c].faceDown && topCard(STOCK) != c;
+// Above scale 1 a back with another back on it (in the stock, or behind a column's first face-up
+// card) shows only its outline's colour. The backs lie a point apart, and where their rounded corners
+// overlap, each one's white border would show through the next as a ring (at fractional scales a
+// ragged one); at scale 1 the steps are single pixels and the backs stay as drawn. The uppermost
+// back keeps its whole picture: it is the one that shows when the cards on it go.
+bool showsStackEdge(int c) {
+    if (plat::screenScale() == 1.0 || !cardTable[c].faceDown) return false;
+    const int p = cardTable[c].pile;
+    for (int i = 1; i < pileCount[p]; ++i)
+        if (piles[p][i] == c) return cardTable[piles[p][i + 1]].faceDown;
+    return false;
 }
 
 // The back in play, every pixel in the colour of its outline (read at the middle of its top edge)
 // and its own alpha, so the stack's rounded corners keep their smooth edge.
-const plat::Bitmap& stockEdgePicture() {
+const plat::Bitmap& stackEdgePicture() {
     static plat::Bitmap back, edge;
     const plat::Bitmap& b = pictureList(cardBack);
     // The kept copy holds the old pixels alive, so the same address means the same picture.
@@ -123,11 +128,13 @@ const plat::Bitmap& stockEdgePicture() {
 
 void showCardPicture(int c) {
     if (!tableImage) return;
-    tableImage->setPicture(cardTable[c].layer, showsStockEdge(c) ? stockEdgePicture() : pictureList(cardPicture(c)));
+    tableImage->setPicture(cardTable[c].layer, showsStackEdge(c) ? stackEdgePicture() : pictureList(cardPicture(c)));
 }
 
-void showStockTop() {
-    if (pileCount[STOCK] > 0) showCardPicture(topCard(STOCK));
+void showBacksOf(int p) {
+    if (!isPile(p)) return;
+    for (int i = 1; i <= pileCount[p]; ++i)
+        if (cardTable[piles[p][i]].faceDown) showCardPicture(piles[p][i]);
 }
 
 void repaintTable() {

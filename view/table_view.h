@@ -124,9 +124,9 @@ void checkTableInvariants();
 void placeCard(int c, double x, double y);  // card c's sprite at (x, y), 122 x 164
 plat::RectF cardRect(int c);                // its rectangle (empty without a table image)
 void setCardRect(int c, const plat::RectF& r);
-void showCardPicture(int c);                // its sprite shows cardPicture(c); above scale 1 a back under
-                                            // the stock's top shows its outline colour only
-void showStockTop();                        // the stock's top shows its whole back again
+void showCardPicture(int c);                // its sprite shows cardPicture(c); above scale 1 a back with
+                                            // another back on it shows its outline colour only
+void showBacksOf(int p);                    // pile p's backs shown as they lie now
 void repaintTable();
 int tableWidth();   // of the table image; TABLE_WIDTH without one
 int tableHeight();  // of the table image; TABLE_HEIGHT without one

@@ -97,6 +97,27 @@ protected:
         TForm1->injectMouseMove(x, y);
         run(20);
     }
+    // Deals from seeds 100 on until a column's top card may go onto another column's top, with at
+    // least minCards in its column; false when 60 deals give none.
+    bool dealWithAColumnMove(int minCards, int& from, int& to) {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            randomSeed(uint64_t(100 + attempt));
+            TForm1->injectChar(13);
+            settle();
+            for (from = COLUMN_1; from <= COLUMN_7; ++from)
+                for (to = COLUMN_1; to <= COLUMN_7; ++to) {
+                    const Card& a = cardTable[topCard(from)];
+                    const Card& b = cardTable[topCard(to)];
+                    if (from != to && pileCount[from] >= minCards && b.rank == a.rank + 1 && (a.suit + b.suit) % 2 == 1)
+                        return true;
+                }
+        }
+        return false;
+    }
+    // Where a card dropped on column `to` lands: the middle of the upper part of its next place.
+    static Point dropPointOn(int to) {
+        return {pileX[to] + 61, pileY[to] + faceUpCount(to) * fanOffset[to] + 30 + TOOLBAR_HEIGHT};
+    }
     double s = 1;
     int sw = 3840, sh = 2400;  // the screen, in pixels
 };
@@ -114,34 +135,23 @@ TEST_P(AtScreenScale, TheWindowIsTheNormalSizeInPointsAndScaledOnScreen) {
 }
 
 TEST_P(AtScreenScale, ADragByScreenPixelsMovesTheCardToTheColumn) {
-    for (int attempt = 0; attempt < 60; ++attempt) {
-        randomSeed(uint64_t(100 + attempt));
-        TForm1->injectChar(13);
-        settle();
-        for (int from = COLUMN_1; from <= COLUMN_7; ++from)
-            for (int to = COLUMN_1; to <= COLUMN_7; ++to) {
-                const Card& a = cardTable[topCard(from)];
-                const Card& b = cardTable[topCard(to)];
-                if (from == to || b.rank != a.rank + 1 || (a.suit + b.suit) % 2 == 0) continue;
-                const int c = topCard(from);
-                const Point p = centreOf(c);
-                const Point q{pileX[to] + 61, pileY[to] + faceUpCount(to) * fanOffset[to] + 30 + TOOLBAR_HEIGHT};
-                moveTo(px(p.x), px(p.y));
-                TForm1->injectMouseDown(plat::MouseButton::Left, px(p.x), px(p.y));
-                run(30);
-                for (int i = 1; i <= 8; ++i) moveTo(px(p.x + (q.x - p.x) * i / 8), px(p.y + (q.y - p.y) * i / 8));
-                // Mid-air the card follows the pointer's points (its middle, whatever glow it wears),
-                // at most one step behind it.
-                const plat::RectF air = cardRect(c);
-                EXPECT_NEAR((air.left + air.right) / 2, pileX[from] + 61 + (q.x - p.x), std::abs(q.x - p.x) / 8 + 1);
-                TForm1->injectMouseUp(plat::MouseButton::Left, px(q.x), px(q.y));
-                settle();
-                EXPECT_EQ(cardTable[c].pile, to);
-                EXPECT_EQ(topCard(to), c);
-                return;
-            }
-    }
-    FAIL() << "no deal with a column move in 60 tries";
+    int from = 0, to = 0;
+    ASSERT_TRUE(dealWithAColumnMove(1, from, to)) << "no deal with a column move in 60 tries";
+    const int c = topCard(from);
+    const Point p = centreOf(c);
+    const Point q = dropPointOn(to);
+    moveTo(px(p.x), px(p.y));
+    TForm1->injectMouseDown(plat::MouseButton::Left, px(p.x), px(p.y));
+    run(30);
+    for (int i = 1; i <= 8; ++i) moveTo(px(p.x + (q.x - p.x) * i / 8), px(p.y + (q.y - p.y) * i / 8));
+    // Mid-air the card follows the pointer's points (its middle, whatever glow it wears), at most
+    // one step behind it.
+    const plat::RectF air = cardRect(c);
+    EXPECT_NEAR((air.left + air.right) / 2, pileX[from] + 61 + (q.x - p.x), std::abs(q.x - p.x) / 8 + 1);
+    TForm1->injectMouseUp(plat::MouseButton::Left, px(q.x), px(q.y));
+    settle();
+    EXPECT_EQ(cardTable[c].pile, to);
+    EXPECT_EQ(topCard(to), c);
 }
 
 // The first and last screen pixels of a toolbar button's points are the button's; the pixels just
@@ -367,6 +377,43 @@ TEST_P(AtStackScale, TheStockIsOneCleanStackWhileItIsDrawn) {
     }
     EXPECT_GT(looks, 10);
     EXPECT_EQ(backless, 0) << "of " << looks << " looks during the draws";
+}
+
+// A column's uppermost back shows whole (it shows when the cards on it go) and the backs under it as
+// one edge, after the deal, while the face-up card is carried off, and after the back under it is
+// turned up.
+TEST_P(AtStackScale, AColumnsUppermostBackIsWholeAndTheOnesUnderItAnEdge) {
+    int from = 0, to = 0;
+    ASSERT_TRUE(dealWithAColumnMove(3, from, to)) << "no deal with a move off a column of two backs";
+    const auto expectBacks = [](const char* when) {
+        for (int p = COLUMN_1; p <= COLUMN_7; ++p)
+            for (int i = 1; i < pileCount[p]; ++i) {
+                const int c = piles[p][i];
+                if (cardTable[c].faceDown)
+                    EXPECT_EQ(showsTheBack(c), !cardTable[piles[p][i + 1]].faceDown)
+                        << when << ": column " << p << ", card " << i << " of " << int(pileCount[p]);
+            }
+    };
+    expectBacks("dealt");
+    const int c = topCard(from), under = piles[from][pileCount[from] - 1];
+    const Point p = centreOf(c), q = dropPointOn(to);
+    moveTo(px(p.x), px(p.y));
+    TForm1->injectMouseDown(plat::MouseButton::Left, px(p.x), px(p.y));
+    run(30);
+    for (int i = 1; i <= 8; ++i) moveTo(px(p.x + (q.x - p.x) * i / 8), px(p.y + (q.y - p.y) * i / 8));
+    EXPECT_TRUE(showsTheBack(under)) << "the back the carried card uncovers";
+    TForm1->injectMouseUp(plat::MouseButton::Left, px(q.x), px(q.y));
+    settle();
+    ASSERT_EQ(topCard(to), c);
+    if (cardTable[under].faceDown) {  // turned up by a click where the game does not turn it itself
+        const Point u = centreOf(under);
+        moveTo(px(u.x), px(u.y));
+        TForm1->injectMouseDown(plat::MouseButton::Left, px(u.x), px(u.y));
+        TForm1->injectMouseUp(plat::MouseButton::Left, px(u.x), px(u.y));
+        settle();
+    }
+    ASSERT_FALSE(cardTable[under].faceDown);
+    expectBacks("after the back was turned up");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtStackScale, ::testing::Values(1.25, 1.75, 2.0),
