@@ -41,22 +41,21 @@ import -window root png:- | convert - -crop "$(( S * 21 ))x$(( S * 36 ))+$(( CX 
 
 before=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
 x0=$(colx "$s") x1=$(colx "$t") y1=$(( TOPY + S * 46 ))
-drag_pointer "$x0" "$TOPY" "$x1" "$y1"; sleep 0.8
-xdotool mousemove "$REST_X" "$REST_Y"; sleep 0.5
-wait_table_still || fail "the table never came to rest after the drag"
-shot scale2-dragged
-convert "$OUT/scale2-dragged.png" -crop "2048x1536+${WX}+${WY}" +repage "$OUT/readme-game-2x.png"
-after=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
-if [ "$before" = "$after" ]; then
-  # A loaded machine can let the press come while the replayed deal's last tick is still due, and
-  # the game refuses a drag then: once more on a table at rest.
-  sleep 1; wait_table_still || fail "the table never came to rest"
+# The drag, the table at rest after it, its screenshots, and the source's pixels then.
+drag_and_look() {
   drag_pointer "$x0" "$TOPY" "$x1" "$y1"; sleep 0.8
   xdotool mousemove "$REST_X" "$REST_Y"; sleep 0.5
   wait_table_still || fail "the table never came to rest after the drag"
   shot scale2-dragged
   convert "$OUT/scale2-dragged.png" -crop "2048x1536+${WX}+${WY}" +repage "$OUT/readme-game-2x.png"
   after=$(region_sum "$CX" "$CY" $(( S * 122 )) $(( S * 164 )))
+}
+drag_and_look
+if [ "$before" = "$after" ]; then
+  # A loaded machine can let the press come while the replayed deal's last tick is still due, and
+  # the game refuses a drag then: once more on a table at rest.
+  sleep 1; wait_table_still || fail "the table never came to rest"
+  drag_and_look
 fi
 [ "$before" != "$after" ] || fail "the drag by screen pixels (column $s to $t) left the source as it was"
 
