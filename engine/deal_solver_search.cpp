@@ -46,6 +46,9 @@
 //
 // - A card that would go straight back up (see above) does not come down, and a run with nothing
 //   under it does not move to another empty column.
+//
+// - A position in which some card could never go up even in a looser game (see hopeless) is not
+//   searched on: its loss is seen at once, where move by move it could take millions of positions.
 
 namespace dealsolver {
 namespace {
@@ -222,6 +225,7 @@ public:
         started_ = std::chrono::steady_clock::now();
         settle(root_);
         if (won(root_)) return finish(out, Verdict::Winnable);
+        if (!plain_ && hopeless(root_)) return finish(out, Verdict::NotWinnable);
         seen_.put(root_.key);
         frames_.push_back(Frame{root_, 0, 0, 0, 0, 0});
         for (uint32_t work = 0;; ++work) {
@@ -281,14 +285,17 @@ private:
         if (pool_.size() < end) {
             pool_.resize(std::max<size_t>(end, 2 * pool_.size()));
             spans_.resize(pool_.size());
+            reshapes_.resize(pool_.size());
         }
         f.stepPoolMark = uint32_t(stepPool_.size());
         for (uint32_t i = begin; i < end; ++i) {
             const size_t mark = steps_.size();
             Node& n = pool_[i];
             n = f.node;
+            reshaped_ = false;
             apply(n, moves_[i]);
             settle(n);
+            reshapes_[i] = reshaped_;
             if (won(n)) return Expansion::Won;
             spans_[i] = {uint32_t(stepPool_.size()), uint32_t(stepPool_.size() + steps_.size() - mark)};
             stepPool_.insert(stepPool_.end(), steps_.begin() + long(mark), steps_.end());
@@ -299,7 +306,9 @@ private:
         for (uint32_t i = begin; i < end; ++i) {
             const Seen::Put put = seen_.put(pool_[i].key);
             if (put == Seen::Put::Full) return Expansion::Full;
-            if (put != Seen::Put::Added) continue;
+            // A position that can no longer be won stays marked as seen, so it is judged only once.
+            // One reached by cards going up alone can do all its parent could, and more.
+            if (put != Seen::Put::Added || (!plain_ && reshapes_[i] && hopeless(pool_[i]))) continue;
             if (kept != i) {
                 moves_[kept] = moves_[i];
                 pool_[kept] = pool_[i];
@@ -347,6 +356,7 @@ private:
     }
 
     void place(Node& s, int c, int t) const {
+        reshaped_ = true;
         s.key.flip(parts_.below[c][s.len[t] ? s.col[t][s.len[t] - 1] : BOTTOM]);
         s.where[c] = uint8_t(t);
         s.at[c] = s.len[t];
@@ -369,6 +379,7 @@ private:
             raise(s, c);
             s.len[from] = uint8_t(p);
         } else {
+            reshaped_ = true;
             s.key.flip(parts_.below[c][s.len[t] ? s.col[t][s.len[t] - 1] : BOTTOM]);
             for (int i = p; i < s.len[from]; ++i) {
                 const int x = s.col[from][i];
@@ -429,6 +440,84 @@ private:
                 fromColumn(s, c, t);
                 break;
         }
+    }
+
+    // ---- positions that can no longer be won
+
+    // A looser game in which whatever has once become possible stays possible: a card can go up
+    // once its column has let it free and the card below it in its suit has gone up, and can move
+    // off its place (carrying what lies on it) once it could go up, onto a card that could lie
+    // free, or, a king, to a column that could lie empty. A card lying under another cannot come
+    // free before that one has moved off, nor move while cards lie on it that are not a run on it
+    // until the lowest of them that breaks the run has moved off; a card cannot go onto one that
+    // lies under it in its own column, nor go up while the card below it in its suit lies under
+    // it. Whatever the real game can do the looser one can too, so a card that never goes up here
+    // never goes up there.
+    bool hopeless(const Node& s) const {
+        enum : uint8_t { FREE = 1, UP = 2, MOVED = 4 };
+        constexpr uint8_t NONE = 0xFF;
+        uint8_t state[52];
+        uint8_t breaker[52];       // Thoughtful: the card that must move off before this one can move
+        uint8_t work[3 * 52 + 8];  // each card is taken up at most once for each of its three facts
+        int top = 0, upCount = 0;
+        auto set = [&](int c, uint8_t fact) {
+            if (state[c] & fact) return;
+            state[c] |= fact;
+            upCount += fact == UP;
+            work[top++] = uint8_t(c | (fact == FREE ? 0 : fact == UP ? 64 : 128));
+        };
+        auto inColumn = [&](int c) { return s.where[c] < COLUMNS; };
+        // Off its place: a king, or onto a card that could lie free and does not lie under it.
+        auto tryMove = [&](int c) {
+            if ((state[c] & MOVED) || !inColumn(c)) return;
+            const int w = s.where[c], p = s.at[c];
+            if (p < s.down[w] && !(state[c] & FREE)) return;
+            if (thoughtful_ && breaker[c] != NONE && !(state[breaker[c]] & MOVED)) return;
+            bool can = rankOf(c) == 13;
+            for (int i = 0; i < 2 && !can; ++i) {
+                const int v = nb_.higher[c][i];
+                can = (state[v] & FREE) && !(s.where[v] == w && s.at[v] < p);
+            }
+            if (can) set(c, MOVED);
+        };
+        auto tryUp = [&](int c) {
+            if ((state[c] & (UP | FREE)) == FREE && (rankOf(c) == 1 || (state[c - 1] & UP))) set(c, UP);
+        };
+        for (int c = 0; c < 52; ++c) {
+            const int w = s.where[c];
+            state[c] = w == ON_FOUNDATION ? uint8_t(FREE | UP) : w == IN_STOCK || s.at[c] == s.len[w] - 1 ? FREE : 0;
+            upCount += w == ON_FOUNDATION;
+        }
+        if (thoughtful_)
+            for (int t = 0; t < COLUMNS; ++t)
+                for (int p = s.len[t] - 1; p >= 0; --p) {
+                    const int c = s.col[t][p];
+                    breaker[c] = p == s.len[t] - 1            ? NONE
+                                 : builds(s.col[t][p + 1], c) ? breaker[s.col[t][p + 1]]
+                                                              : s.col[t][p + 1];
+                }
+        for (int c = 0; c < 52; ++c) {
+            if (state[c] & FREE) work[top++] = uint8_t(c);
+            if (state[c] & UP) work[top++] = uint8_t(c | 64);
+        }
+        for (int su = 0; su < 4; ++su) tryMove(cardId(su, 13));
+        while (top > 0 && upCount < 52) {
+            const int e = work[--top], c = e & 63;
+            if (e & 128) {  // moved off: the card it lay on comes free, and the run below may move
+                const int w = s.where[c];
+                if (s.at[c] > 0) set(s.col[w][s.at[c] - 1], FREE);
+                for (int p = s.at[c] - 1; thoughtful_ && p >= 0 && breaker[s.col[w][p]] == c; --p) tryMove(s.col[w][p]);
+            } else if (e & 64) {  // up: it has moved off, and the next of its suit may follow
+                if (inColumn(c)) set(c, MOVED);
+                if (rankOf(c) < 13) tryUp(c + 1);
+            } else {  // free: it may go up or move, and the cards that go on it may move onto it
+                tryUp(c);
+                tryMove(c);
+                if (rankOf(c) > 1)
+                    for (int i = 0; i < 2; ++i) tryMove(cardId(suitOf(c) ^ (i == 0 ? 1 : 3), rankOf(c) - 1));
+            }
+        }
+        return upCount < 52;
     }
 
     // ---- the rules the search plays by
@@ -681,6 +770,8 @@ private:
     // The positions of the moves in moves_, each with the span of its steps in stepPool_.
     std::vector<Node> pool_;
     std::vector<std::pair<uint32_t, uint32_t>> spans_;
+    std::vector<uint8_t> reshapes_;  // whether the move put a card on a column
+    mutable bool reshaped_ = false;
     std::vector<Step> stepPool_;
     std::vector<Frame> frames_;
     std::vector<Step> moves_;

@@ -471,6 +471,7 @@ TEST_F(DealSolverTest, PlainLossesAreNotWinnable) {
         std::vector<PileLayout> layout;
         bool drawOne;
         Verdict verdict;
+        bool atOnce = false;  // seen lost before any move is tried
     };
     // The ten of hearts lies on the nine it must follow up, and both black jacks it could go onto
     // lie under it: it can never move, and the nine never comes free.
@@ -488,16 +489,38 @@ TEST_F(DealSolverTest, PlainLossesAreNotWinnable) {
         {FOUNDATION_4, "AH-9H"}, {COLUMN_1, "#KC #KS #QC #QS QH"}, {COLUMN_2, "KH"},
         {STOCK, "JH TH"},  // the ten is drawn first
     };
+    // Two cards hold each other's way, each lying on the card below it in its suit and on one of
+    // the cards it could go onto: the nine of hearts needs the ten of spades, which lies under the
+    // five of diamonds, which needs the six of spades, which lies under the nine. The other cards
+    // are all in the stock; searched move by move it takes many positions to see.
+    const std::vector<PileLayout> eachOthersWay = {
+        {FOUNDATION_1, "AD-3D"},           {FOUNDATION_2, "AC-5C"}, {FOUNDATION_3, "AH-7H"},
+        {FOUNDATION_4, "AS-5S"},           {COLUMN_1, "#8H #TC #6S 9H"}, {COLUMN_2, "#4D #6C #TS 5D"},
+    };
+    // The same with the ten of spades free on a column of its own: the nine goes onto it, and the
+    // rest follows (in Draw One; in Draw Three the stock's order still decides).
+    const std::vector<PileLayout> tenFree = {
+        {FOUNDATION_1, "AD-3D"},    {FOUNDATION_2, "AC-5C"},    {FOUNDATION_3, "AH-7H"},
+        {FOUNDATION_4, "AS-5S"},    {COLUMN_1, "#8H #TC #6S 9H"}, {COLUMN_2, "#4D #6C 5D"},
+        {COLUMN_3, "TS"},
+    };
     const Case cases[] = {
-        {"a buried nine, Draw One", buried, true, Verdict::NotWinnable},
+        {"a buried nine, Draw One", buried, true, Verdict::NotWinnable, true},
         {"a buried nine, Draw Three", buried, false, Verdict::NotWinnable},
         {"the stock's order, Draw Three", stockOrder, false, Verdict::NotWinnable},
         {"the same stock, Draw One", stockOrder, true, Verdict::Winnable},
+        {"each in the other's way, Draw One", eachOthersWay, true, Verdict::NotWinnable, true},
+        {"each in the other's way, Draw Three", eachOthersWay, false, Verdict::NotWinnable, true},
+        {"the ten free, Draw One", tenFree, true, Verdict::Winnable},
     };
     for (bool thoughtfulGame : {false, true}) {
         for (const Case& c : cases) {
             const SolveResult r = solveLayout(c.layout, thoughtfulGame, c.drawOne);
-            EXPECT_EQ(r.verdict, c.verdict) << c.what << (thoughtfulGame ? ", Thoughtful" : ", Klondike");
+            const std::string what = std::string(c.what) + (thoughtfulGame ? ", Thoughtful" : ", Klondike");
+            EXPECT_EQ(r.verdict, c.verdict) << what;
+            if (c.atOnce) {
+                EXPECT_EQ(r.states, 0u) << what;
+            }
             if (r.verdict == Verdict::Winnable) expectWinPlayedOut(r.moves, c.what);
         }
     }
