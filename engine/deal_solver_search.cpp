@@ -468,13 +468,16 @@ private:
         };
         auto inColumn = [&](int c) { return s.where[c] < COLUMNS; };
         // Off its place: a king, or onto a card that could lie free and does not lie under it.
+        // A king moves only to an empty column: one that is, or one whose lowest card moves off.
+        bool emptyColumn = false;
+        for (int t = 0; t < COLUMNS; ++t) emptyColumn = emptyColumn || s.len[t] == 0;
         auto tryMove = [&](int c) {
             if ((state[c] & MOVED) || !inColumn(c)) return;
             const int w = s.where[c], p = s.at[c];
             if (p < s.down[w] && !(state[c] & FREE)) return;
             if (thoughtful_ && breaker[c] != NONE && !(state[breaker[c]] & MOVED)) return;
-            bool can = rankOf(c) == 13;
-            for (int i = 0; i < 2 && !can; ++i) {
+            bool can = rankOf(c) == 13 && emptyColumn;
+            for (int i = 0; i < 2 && !can && rankOf(c) < 13; ++i) {
                 const int v = nb_.higher[c][i];
                 can = (state[v] & FREE) && !(s.where[v] == w && s.at[v] < p);
             }
@@ -505,7 +508,12 @@ private:
             const int e = work[--top], c = e & 63;
             if (e & 128) {  // moved off: the card it lay on comes free, and the run below may move
                 const int w = s.where[c];
-                if (s.at[c] > 0) set(s.col[w][s.at[c] - 1], FREE);
+                if (s.at[c] > 0) {
+                    set(s.col[w][s.at[c] - 1], FREE);
+                } else if (!emptyColumn) {
+                    emptyColumn = true;
+                    for (int su = 0; su < 4; ++su) tryMove(cardId(su, 13));
+                }
                 for (int p = s.at[c] - 1; thoughtful_ && p >= 0 && breaker[s.col[w][p]] == c; --p) tryMove(s.col[w][p]);
             } else if (e & 64) {  // up: it has moved off, and the next of its suit may follow
                 if (inColumn(c)) set(c, MOVED);
