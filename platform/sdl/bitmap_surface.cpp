@@ -21,10 +21,9 @@ Bitmap bitmapFromSurface(SDL_Surface* surface, const std::string& what) {
     return b;
 }
 
-SurfacePtr surfaceOver(const Bitmap& b) {
+SurfacePtr surfaceOver(const Bitmap& b, Uint32 format) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.data()), b.pixelWidth(),
-                                                         b.pixelHeight(), 32, b.pixelWidth() * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+                                                         b.pixelHeight(), 32, b.pixelWidth() * 4, format));
 }
 
 }  // namespace plat

@@ -17,7 +17,11 @@ void SurfacePresenter::present(const Bitmap& frame, const std::vector<Rect>& cha
     std::vector<Rect> pixels;
     for (const Rect& r : uploadAll_ ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : changed)
         if (const Rect p = pixels_.onScreen(frame, r); !p.empty()) pixels.push_back(p);
-    const SurfacePtr src = surfaceOver(pixels_.pixels(frame));
+    // The window's pixels ignore alpha; read as the same format, the blit is a plain copy rather
+    // than a conversion.
+    const SurfacePtr src = surfaceOver(pixels_.pixels(frame), target->format->format == SDL_PIXELFORMAT_RGB888
+                                                                  ? SDL_PIXELFORMAT_RGB888
+                                                                  : SDL_PIXELFORMAT_ARGB8888);
     if (!src) return;
     SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
     std::vector<SDL_Rect> done;
