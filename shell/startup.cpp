@@ -131,7 +131,11 @@ void endOpening() {
     // First, so that the pauses below cannot tick the splash into a second end.
     Timer1.setEnabled(false);
     const int sw = plat::sys::screenWidth(), sh = plat::sys::screenHeight();
-    if (Image1) Image1->setVisible(false);
+    if (Image1) {
+        Image1->setVisible(false);
+        // Never shown again: its pixels go (4 MB at 2x, 15 MB at 4x).
+        Image1->setPicture(plat::Bitmap());
+    }
     if (TForm1) {
         TForm1->setClientSize(WINDOW_WIDTH, WINDOW_HEIGHT);
         TForm1->setPosition((sw - WINDOW_WIDTH) / 2, (sh - 724) / 3);

@@ -134,7 +134,7 @@ TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
         else
             EXPECT_TRUE(pictureList(n) == plat::Bitmap::loadPng(path)) << n;
     }
-    EXPECT_TRUE(Image1->picture() == picture("splash"));
+    EXPECT_TRUE(Image1->picture().empty());  // the splash's, let go once the table shows
     EXPECT_TRUE(Image2->picture() == picture("titlebar"));
     EXPECT_TRUE(Image6->picture() == picture("version"));
     EXPECT_TRUE(nmm->picture() == picture("nmm"));
