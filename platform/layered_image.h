@@ -28,12 +28,21 @@ public:
     Bitmap& base() { return base_; }
     const Bitmap& base() const { return base_; }
     void setBase(Bitmap b);
+    // Instead of a base picture, what paints any rectangle r of it (points) into target with the
+    // image's origin at (ox, oy): the base is then kept nowhere, and composed straight where it is
+    // shown. It must cover r whole. setBase puts a picture back.
+    using BasePainter = std::function<void(Bitmap& target, int ox, int oy, const Rect& r)>;
+    void setBasePainter(BasePainter painter, int w, int h, int scale);
+    bool paintsBase() const { return bool(painter_); }
+    // The base's rectangle r as a picture, painted or copied.
+    Bitmap baseRect(const Rect& r) const;
+    int baseScale() const { return painter_ ? paintedScale_ : base_.scale(); }
     void setSize(int w, int h);  // resizes base (content kept where it fits) and frame
     // The new size for a base about to be painted whole (its pixels are left as they fall), so a
     // resize followed by a redraw moves no pixel twice.
     void setSizeForRedraw(int w, int h);
-    int width() const { return base_.width(); }
-    int height() const { return base_.height(); }
+    int width() const { return painter_ ? paintedW_ : base_.width(); }
+    int height() const { return painter_ ? paintedH_ : base_.height(); }
 
     int count() const { return int(sprites_.size()); }
     // Adds at the end (in front of all others); returns the new index.
@@ -84,6 +93,8 @@ private:
     void dirtySprite(const Sprite& s);
 
     Bitmap base_, frame_;
+    BasePainter painter_;
+    int paintedW_ = 0, paintedH_ = 0, paintedScale_ = 1;
     bool composesFrame_ = true;
     std::vector<Sprite> sprites_;
     std::vector<Rect> dirty_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -303,29 +304,67 @@ plat::Bitmap atDrawScale(const plat::Bitmap& p, const plat::Rect& r) {
     return out;
 }
 
-// The background's rectangle `part` (in its own points) painted into dst at (dx, dy).
-void paintBackground(plat::Bitmap& dst, const plat::Rect& part, int dx, int dy) {
-    const int feltLeft = (backgroundWidth - TABLE_WIDTH) / 2;
-    plat::Rect felt = plat::Rect{feltLeft, 0, feltBitmap.width(), feltBitmap.height()}.intersect(part);
-    if (felt.empty()) felt = {part.x, part.y, 0, 0};
-    const int sx = dx - part.x, sy = dy - part.y;  // from the background's points to dst's
-    // The tiles only where the felt leaves the part uncovered: left and right of it, and below.
-    const plat::Rect uncovered[] = {
-        {part.x, part.y, felt.x - part.x, felt.bottom() - part.y},
-        {felt.right(), part.y, part.right() - felt.right(), felt.bottom() - part.y},
-        {part.x, felt.bottom(), part.w, part.bottom() - felt.bottom()},
-    };
-    const auto floorTo = [](int v, int step) { return (v >= 0 ? v / step : -((-v + step - 1) / step)) * step; };
-    const int tw = feltTile.width(), th = feltTile.height();
-    for (const plat::Rect& area : uncovered) {
-        if (area.empty() || feltTile.empty()) continue;
-        for (int y = floorTo(area.y, th); y < area.bottom(); y += th)
-            for (int x = floorTo(area.x, tw); x < area.right(); x += tw) {
-                const plat::Rect piece = plat::Rect{x, y, tw, th}.intersect(area);
-                dst.copyRect(feltTile, {piece.x - x, piece.y - y, piece.w, piece.h}, piece.x + sx, piece.y + sy);
-            }
+// What the table's base is painted from, as it stood when the table was last redrawn: the pictures
+// are shared, not copied.
+struct TableBase {
+    plat::Bitmap felt, tile, holders[5];
+    int holderX[5] = {}, holderY[5] = {};
+    int backgroundW = 0, backgroundH = 0;
+
+    // The background's rectangle `part` (in its own points) painted into dst at (dx, dy).
+    void paintBackground(plat::Bitmap& dst, const plat::Rect& part, int dx, int dy) const {
+        const int feltLeft = (backgroundW - TABLE_WIDTH) / 2;
+        plat::Rect on = plat::Rect{feltLeft, 0, felt.width(), felt.height()}.intersect(part);
+        if (on.empty()) on = {part.x, part.y, 0, 0};
+        const int sx = dx - part.x, sy = dy - part.y;  // from the background's points to dst's
+        // The tiles only where the felt leaves the part uncovered: left and right of it, and below.
+        const plat::Rect uncovered[] = {
+            {part.x, part.y, on.x - part.x, on.bottom() - part.y},
+            {on.right(), part.y, part.right() - on.right(), on.bottom() - part.y},
+            {part.x, on.bottom(), part.w, part.bottom() - on.bottom()},
+        };
+        const auto floorTo = [](int v, int step) { return (v >= 0 ? v / step : -((-v + step - 1) / step)) * step; };
+        const int tw = tile.width(), th = tile.height();
+        for (const plat::Rect& area : uncovered) {
+            if (area.empty() || tile.empty()) continue;
+            for (int y = floorTo(area.y, th); y < area.bottom(); y += th)
+                for (int x = floorTo(area.x, tw); x < area.right(); x += tw) {
+                    const plat::Rect piece = plat::Rect{x, y, tw, th}.intersect(area);
+                    dst.copyRect(tile, {piece.x - x, piece.y - y, piece.w, piece.h}, piece.x + sx, piece.y + sy);
+                }
+        }
+        dst.copyRect(felt, {on.x - feltLeft, on.y, on.w, on.h}, on.x + sx, on.y + sy);
     }
-    dst.copyRect(feltBitmap, {felt.x - feltLeft, felt.y, felt.w, felt.h}, felt.x + sx, felt.y + sy);
+
+    // The table's rectangle r (points) of a table w x h, with its origin at (ox, oy) in dst:
+    // black where the background does not reach, the background with its middle on the table's,
+    // and the stock's and the foundations' placeholders over it.
+    void paint(plat::Bitmap& dst, int ox, int oy, const plat::Rect& r, int w) const {
+        const int bx = (backgroundW - w) / 2;  // the background's column at the table's left edge
+        const plat::Rect want{r.x + bx, r.y, r.w, r.h};
+        const plat::Rect part = plat::Rect{0, 0, backgroundW, backgroundH}.intersect(want);
+        const plat::Rect clip{ox + r.x, oy + r.y, r.w, r.h};
+        if (!(part == want)) dst.fillRect(clip, 0xFF000000u);
+        if (!part.empty()) paintBackground(dst, part, ox + part.x - bx, oy + part.y);
+        for (int i = 0; i < 5; ++i)
+            dst.drawBlended(holders[i], {0, 0, holders[i].width(), holders[i].height()}, ox + holderX[i],
+                            oy + holderY[i], 255, &clip);
+    }
+};
+
+TableBase tableBaseNow() {
+    TableBase b;
+    b.felt = feltBitmap;
+    b.tile = feltTile;
+    b.backgroundW = backgroundWidth;
+    b.backgroundH = backgroundHeight;
+    for (int i = 0; i < 5; ++i) {
+        const int p = i == 0 ? STOCK : FOUNDATION_1 + i - 1;
+        b.holders[i] = placeholderBitmaps[i];
+        b.holderX[i] = pileX[p];
+        b.holderY[i] = pileY[p];
+    }
+    return b;
 }
 
 }  // namespace
@@ -352,32 +391,36 @@ void tintBackground(const uint8_t red[256], const uint8_t green[256], const uint
 
 namespace {
 
-// Steps 1 to 5 of redrawTable: the base picture alone.
+// Steps 1 to 5 of redrawTable: the base picture alone. It is painted where it is shown, from the
+// background as it stands now, rather than kept: at 2x a kept base would hold 12.6 MB and be copied
+// whole once more on every grip step.
 void paintTableBase() {
     if (tableImage->width() <= 0 || tableImage->height() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     const int w = tableImage->width(), h = tableImage->height();
-    // The screen's scale changed: the table is composed at the new one from here on.
-    if (tableImage->base().scale() != plat::drawScale()) tableImage->setBase(plat::Bitmap(w, h, 0xFF000000u));
     RepaintHold hold;
-    // Painted in place: a grip step repaints the whole table, and a fresh picture each time costs
-    // as much again.
-    plat::Bitmap& base = tableImage->base();
-    // The background lies with its middle on the table's: its column ox is the table's left edge.
-    const int ox = (backgroundWidth - w) / 2;
-    const plat::Rect part = plat::Rect{0, 0, backgroundWidth, backgroundHeight}.intersect({ox, 0, w, h});
-    if (!(part == plat::Rect{ox, 0, w, h})) base.fill(0xFF000000u);
-    if (feltBitmap.scale() == base.scale()) {
-        paintBackground(base, part, part.x - ox, 0);
-    } else if (!part.empty()) {
-        // Drawn for the scale before a change, until the pictures for the new one are in: that part
-        // at its own scale, resampled as a whole.
-        plat::Bitmap old(part.w, part.h, 0xFF000000u, feltBitmap.scale());
-        paintBackground(old, part, 0, 0);
-        base.copyFrom(old, part.x - ox, 0);
+    auto base = std::make_shared<const TableBase>(tableBaseNow());
+    if (base->felt.scale() == plat::drawScale()) {
+        tableImage->setBasePainter(
+            [base](plat::Bitmap& dst, int ox, int oy, const plat::Rect& r) {
+                base->paint(dst, ox, oy, r, tableImage ? tableImage->width() : r.right());
+            },
+            w, h, plat::drawScale());
+        return;
     }
-    base.drawBlended(placeholderBitmaps[0], pileX[STOCK], pileY[STOCK]);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p)
-        base.drawBlended(placeholderBitmaps[1 + p - FOUNDATION_1], pileX[p], pileY[p]);
+    // Drawn for the scale before a change, until the pictures for the new one are in: kept as a
+    // picture, the background resampled as a whole.
+    if (tableImage->paintsBase() || tableImage->baseScale() != plat::drawScale())
+        tableImage->setBase(plat::Bitmap(w, h, 0xFF000000u));
+    plat::Bitmap& dst = tableImage->base();
+    const int ox = (base->backgroundW - w) / 2;
+    const plat::Rect part = plat::Rect{0, 0, base->backgroundW, base->backgroundH}.intersect({ox, 0, w, h});
+    if (!(part == plat::Rect{ox, 0, w, h})) dst.fill(0xFF000000u);
+    if (!part.empty()) {
+        plat::Bitmap old(part.w, part.h, 0xFF000000u, base->felt.scale());
+        base->paintBackground(old, part, 0, 0);
+        dst.copyFrom(old, part.x - ox, 0);
+    }
+    for (int i = 0; i < 5; ++i) dst.drawBlended(base->holders[i], base->holderX[i], base->holderY[i]);
     tableImage->invalidateAll();
 }
 

@@ -34,20 +34,50 @@ Rect outerRect(const RectF& r) {
 }
 
 void LayeredImage::setBase(Bitmap b) {
+    painter_ = nullptr;
     base_ = std::move(b);
     if (composesFrame_) frame_.setSize(base_.width(), base_.height(), 0, base_.scale());
     invalidateAll();
 }
 
+void LayeredImage::setBasePainter(BasePainter painter, int w, int h, int scale) {
+    base_ = Bitmap();
+    painter_ = std::move(painter);
+    paintedW_ = std::max(0, w);
+    paintedH_ = std::max(0, h);
+    paintedScale_ = std::max(1, scale);
+    if (composesFrame_) frame_.setSize(paintedW_, paintedH_, 0, paintedScale_);
+    invalidateAll();
+}
+
+Bitmap LayeredImage::baseRect(const Rect& r) const {
+    Bitmap out(r.w, r.h, 0, baseScale());
+    if (painter_)
+        painter_(out, -r.x, -r.y, r);
+    else
+        out.copyRect(base_, r, 0, 0);
+    return out;
+}
+
 void LayeredImage::setSize(int w, int h) {
     if (w == width() && h == height()) return;
-    base_.resize(w, h, 0xFF000000u);
+    if (painter_) {
+        paintedW_ = std::max(0, w);
+        paintedH_ = std::max(0, h);
+    } else {
+        base_.resize(w, h, 0xFF000000u);
+    }
     invalidateAll();  // the frame takes the size at the next repaint
 }
 
 void LayeredImage::setSizeForRedraw(int w, int h) {
     if (w == width() && h == height()) return;
-    base_.setSizeForOverwrite(w, h);
+    if (painter_) {
+        paintedW_ = std::max(0, w);
+        paintedH_ = std::max(0, h);
+    } else {
+        base_.setSizeForOverwrite(w, h);
+    }
     invalidateAll();
 }
 
@@ -150,7 +180,10 @@ void LayeredImage::invalidateAll() {
 void LayeredImage::dirtySprite(const Sprite& s) { invalidate(outerRect(s.rect)); }
 
 void LayeredImage::composeInto(Bitmap& target, int ox, int oy, const Rect& r) const {
-    target.copyRect(base_, r, ox + r.x, oy + r.y);
+    if (painter_)
+        painter_(target, ox, oy, r);
+    else
+        target.copyRect(base_, r, ox + r.x, oy + r.y);
     const Rect clip{ox + r.x, oy + r.y, r.w, r.h};
     for (const Sprite& s : sprites_) {
         if (s.picture.empty() || outerRect(s.rect).intersect(r).empty()) continue;
@@ -161,9 +194,9 @@ void LayeredImage::composeInto(Bitmap& target, int ox, int oy, const Rect& r) co
 
 void LayeredImage::repaint() {
     if (held()) return;
-    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale())) {
+    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != baseScale())) {
         // the base was resized in place
-        frame_.setSizeForOverwrite(width(), height(), base_.scale());
+        frame_.setSizeForOverwrite(width(), height(), baseScale());
         invalidateAll();
     }
     if (dirty_.empty()) return;
@@ -175,8 +208,8 @@ void LayeredImage::repaint() {
 }
 
 void LayeredImage::composeAll() {
-    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != base_.scale()))
-        frame_.setSize(width(), height(), 0, base_.scale());
+    if (composesFrame_ && (frame_.width() != width() || frame_.height() != height() || frame_.scale() != baseScale()))
+        frame_.setSize(width(), height(), 0, baseScale());
     dirty_.clear();
     const Rect all{0, 0, width(), height()};
     if (all.empty()) return;

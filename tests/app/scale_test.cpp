@@ -389,9 +389,10 @@ TEST_P(AtStackScale, AColumnsUppermostBackIsWholeAndTheOnesUnderItAnEdge) {
         for (int p = COLUMN_1; p <= COLUMN_7; ++p)
             for (int i = 1; i < pileCount[p]; ++i) {
                 const int c = piles[p][i];
-                if (cardTable[c].faceDown)
+                if (cardTable[c].faceDown) {
                     EXPECT_EQ(showsTheBack(c), !cardTable[piles[p][i + 1]].faceDown)
                         << when << ": column " << p << ", card " << i << " of " << int(pileCount[p]);
+                }
             }
     };
     expectBacks("dealt");
@@ -428,7 +429,7 @@ void expectEverythingDrawnFor(int s) {
     for (int f = 1; f <= 52; ++f) EXPECT_EQ(pictureList(facePicture(f)).scale(), s) << "face " << f;
     for (int c = 1; c <= 52; ++c) EXPECT_EQ(tableImage->sprite(cardTable[c].layer).picture.scale(), s) << "card " << c;
     EXPECT_EQ(feltBitmap.scale(), s) << "the felt";
-    EXPECT_EQ(tableImage->base().scale(), s) << "the table";
+    EXPECT_EQ(tableImage->baseScale(), s) << "the table";
     for (int n = 1; n <= 18; ++n) {
         if (!buttonImage[n]) continue;  // 9 and 15 are no buttons
         EXPECT_EQ(buttonImage[n]->picture().scale(), s) << "button " << n;

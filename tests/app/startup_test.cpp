@@ -108,7 +108,7 @@ TEST_F(AppTest, TheSplashWaitsForThePicturesTheTableNeeds) {
     EXPECT_FALSE(Timer1.enabled());
     ASSERT_FALSE(pictureList(cardBack).empty());
     for (int i = 0; i < 52; ++i) EXPECT_TRUE(tableImage->sprite(i).picture == pictureList(cardBack)) << i;
-    EXPECT_EQ(tableImage->base().pixel(40, 400), pictureList(FELT_PICTURE).pixel(40, 400));
+    EXPECT_EQ(tableImage->baseRect({40, 400, 1, 1}).pixel(0, 0), pictureList(FELT_PICTURE).pixel(40, 400));
     EXPECT_FALSE(Image2->picture().empty());  // the title bar's art
 }
 

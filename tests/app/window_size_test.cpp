@@ -105,7 +105,7 @@ TEST_F(AppTest, MaximizeAndRestoreOnEachScreen) {
         spreadPilePositions(s.cw);
         const int spreadColumn7 = pileX[COLUMN_7];
         for (int x : {0, s.cw / 2, s.cw - 1})
-            EXPECT_EQ(tableImage->base().pixel(x, 0), background::expectedTablePixel(s.sw, s.cw, x, 0)) << x;
+            EXPECT_EQ(tableImage->baseRect({x, 0, 1, 1}).pixel(0, 0), background::expectedTablePixel(s.sw, s.cw, x, 0)) << x;
         toggleMaximize();
         EXPECT_EQ(maximized, 0);
         EXPECT_EQ(resizeAllowed, s.grip);
@@ -347,7 +347,7 @@ TEST_F(AppTest, TheTableFollowsASizeTheWindowSystemGives) {
             EXPECT_EQ(pileX[COLUMN_7], 25 + 6 * ((st.cw - 50 - 7 * 122) / 6 + 122));
         else
             EXPECT_EQ(pileX[COLUMN_7], 1024 - 25 - 122);
-        EXPECT_EQ(tableImage->base().pixel(st.cw - 1, st.ch - 71),
+        EXPECT_EQ(tableImage->baseRect({st.cw - 1, st.ch - 71, 1, 1}).pixel(0, 0),
                   background::expectedTablePixel(plat::sys::screenWidth(), st.cw, st.cw - 1, st.ch - 71));
     }
 }

@@ -17,6 +17,9 @@ using namespace viewtest;
 
 namespace {
 
+// The table's base as a picture: it is painted where it is shown, not kept.
+plat::Bitmap baseOf(const plat::LayeredImage& image) { return image.baseRect({0, 0, image.width(), image.height()}); }
+
 // Round half to even written out by hand, so the check does not lean on the rounding mode.
 int roundHalfEven(double v) {
     const double f = std::floor(v);
@@ -121,7 +124,7 @@ TEST_F(WindowSizeTest, TheBaseIsTheMiddleOfTheLargestTableTheScreenAllows) {
             SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " screen, " << tw << "x" << th << " table");
             image.setSize(tw, th);
             redrawTable();
-            EXPECT_EQ(firstDifference(image.base(), expectedBase(c.w, c.h, tw, th)), "");
+            EXPECT_EQ(firstDifference(baseOf(image), expectedBase(c.w, c.h, tw, th)), "");
         }
         for (int i = 0; i < 5; ++i) EXPECT_EQ(placeholderBitmaps[i], pictureList(STOCK_PLACEHOLDER_PICTURE + i));
     }
@@ -135,14 +138,14 @@ TEST_F(WindowSizeTest, RedrawTableCopiesTheMiddleOfTheBackgroundAndRelaysThePile
     spreadPilePositions(1240);
     layoutTable();
     redrawTable();
-    ASSERT_EQ(image.base().width(), 1240);
-    ASSERT_EQ(image.base().height(), 900);
+    ASSERT_EQ(baseOf(image).width(), 1240);
+    ASSERT_EQ(baseOf(image).height(), 900);
     // The foundations' placeholders sit at their spread spots.
-    EXPECT_EQ(firstDifference(image.base(), expectedBase(1920, 1010, 1240, 900)), "");
+    EXPECT_EQ(firstDifference(baseOf(image), expectedBase(1920, 1010, 1240, 900)), "");
 }
 
 TEST_F(WindowSizeTest, ColourCyclesBlueBrownGreenOnTheBackgroundAndPlaceholdersOnly) {
-    const plat::Bitmap greenBase = image.base();
+    const plat::Bitmap greenBase = baseOf(image);
     const plat::Bitmap back = image.sprite(51).picture;
     for (int colour : {1, 2, 0}) {
         SCOPED_TRACE(colour);
@@ -156,13 +159,13 @@ TEST_F(WindowSizeTest, ColourCyclesBlueBrownGreenOnTheBackgroundAndPlaceholdersO
         const ColourTables t = makeColourTables(colour);
         for (auto [x, y] : {std::pair{600, 400}, {0, 0}, {1023, 697}}) {
             const uint32_t g = greenBase.pixel(x, y);
-            EXPECT_EQ(image.base().pixel(x, y),
+            EXPECT_EQ(baseOf(image).pixel(x, y),
                       plat::argb(255, t.red[plat::redOf(g)], t.green[plat::greenOf(g)], t.blue[plat::blueOf(g)]));
         }
         for (const plat::Bitmap& p : placeholderBitmaps) EXPECT_EQ(plat::alphaOf(p.pixel(0, 0)), 255);
         EXPECT_EQ(image.sprite(51).picture, back);  // the cards keep their colours
     }
-    EXPECT_EQ(image.base(), greenBase);
+    EXPECT_EQ(baseOf(image), greenBase);
 }
 
 TEST_F(WindowSizeTest, ColourChangeRefusedWhileBusyAndKeepsTheEnlargedSpread) {
@@ -182,15 +185,15 @@ TEST_F(WindowSizeTest, ColourChangeRefusedWhileBusyAndKeepsTheEnlargedSpread) {
     nextBackgroundColor();
     EXPECT_EQ(pileX[COLUMN_7], spreadX);
     // The background of this screen in blue, its middle on the table.
-    EXPECT_EQ(firstDifference(image.base(), expectedBase(1920, 1010, 1240, 698, makeColourTables(1))), "");
+    EXPECT_EQ(firstDifference(baseOf(image), expectedBase(1920, 1010, 1240, 698, makeColourTables(1))), "");
 }
 
 // A colour stays when the pictures are shown anew (after a change of the screen's scale).
 TEST_F(WindowSizeTest, TheColourOutlivesTheBackgroundBuiltAnew) {
     nextBackgroundColor();
     nextBackgroundColor();
-    const plat::Bitmap brown = image.base();
+    const plat::Bitmap brown = baseOf(image);
     showLoadedPictures();
-    EXPECT_EQ(firstDifference(image.base(), brown), "");
-    EXPECT_EQ(firstDifference(image.base(), expectedBase(1024, 698, 1024, 698, makeColourTables(2))), "");
+    EXPECT_EQ(firstDifference(baseOf(image), brown), "");
+    EXPECT_EQ(firstDifference(baseOf(image), expectedBase(1024, 698, 1024, 698, makeColourTables(2))), "");
 }

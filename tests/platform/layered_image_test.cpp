@@ -312,3 +312,57 @@ TEST(LayeredImage, OffTableSpritesAndOddRectsAreHarmless) {
     EXPECT_EQ(outerRect({1.5, 2.25, 3.5, 4.0}), (Rect{1, 2, 3, 2}));
     EXPECT_TRUE(outerRect({3, 3, 3, 9}).empty());
 }
+
+// A base painted where it is shown gives the frames a kept one gives: whole, after a sprite moves
+// (only its old and new places recomposed), after a resize, and at 2x; and what it paints can be
+// read back as a picture.
+TEST(LayeredImage, APaintedBaseComposesAsTheSameBaseKept) {
+    for (int scale : {1, 2}) {
+        const Bitmap picture = [&] {
+            Bitmap b = felt(60 * scale, 40 * scale);
+            b.setScale(scale);
+            return b;
+        }();
+        LayeredImage kept, painted;
+        kept.setBase(picture);
+        int calls = 0;
+        painted.setBasePainter(
+            [&](Bitmap& target, int ox, int oy, const Rect& r) {
+                ++calls;
+                target.copyRect(picture, r, ox + r.x, oy + r.y);
+            },
+            60, 40, scale);
+        EXPECT_TRUE(painted.paintsBase());
+        EXPECT_EQ(painted.baseScale(), scale);
+        EXPECT_TRUE(painted.base().empty()) << "nothing kept";
+        for (LayeredImage* li : {&kept, &painted}) {
+            li->add(card(12, 16, 0xC02020), at(3.5, 2, 12, 16));
+            li->add(card(12, 16, 0x2020C0), at(10, 9.25, 12, 16));
+            li->repaint();
+        }
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(painted.frame(), kept.frame()) << scale;
+
+        for (LayeredImage* li : {&kept, &painted}) {
+            li->setRect(0, at(40, 20, 12, 16));
+            li->repaint();
+        }
+        EXPECT_EQ(painted.frame(), kept.frame()) << scale;
+        EXPECT_EQ(painted.frame(), fullComposition(painted)) << scale;
+
+        EXPECT_EQ(painted.baseRect({5, 6, 20, 10}), kept.baseRect({5, 6, 20, 10})) << scale;
+
+        // Smaller: the painter is asked only for what is inside.
+        for (LayeredImage* li : {&kept, &painted}) {
+            li->setSize(50, 30);
+            li->repaint();
+        }
+        EXPECT_EQ(painted.width(), 50);
+        EXPECT_EQ(painted.frame(), kept.frame()) << scale;
+
+        // A picture again: the painter is gone.
+        painted.setBase(picture);
+        EXPECT_FALSE(painted.paintsBase());
+        EXPECT_EQ(painted.width(), 60);
+    }
+}

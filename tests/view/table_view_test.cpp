@@ -65,10 +65,11 @@ TEST_F(ViewTest, BuildTableStacksThePackOnTheStockAndDrawsThePlaceholders) {
 
     ASSERT_EQ(image.width(), TABLE_WIDTH);
     ASSERT_EQ(image.height(), TABLE_HEIGHT);
-    expectBaseShows(image.base(), STOCK_PLACEHOLDER_PICTURE, 25, 17);
-    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) expectBaseShows(image.base(), FOUNDATION_PLACEHOLDER_PICTURE + p - FOUNDATION_1, pileX[p], 17);
-    EXPECT_EQ(image.base().pixel(600, 400), pictureList(0).pixel(600, 400));
-    EXPECT_EQ(plat::alphaOf(image.base().pixel(0, 0)), 255);
+    const plat::Bitmap base = image.baseRect({0, 0, image.width(), image.height()});
+    expectBaseShows(base, STOCK_PLACEHOLDER_PICTURE, 25, 17);
+    for (int p = FOUNDATION_1; p <= FOUNDATION_4; ++p) expectBaseShows(base, FOUNDATION_PLACEHOLDER_PICTURE + p - FOUNDATION_1, pileX[p], 17);
+    EXPECT_EQ(base.pixel(600, 400), pictureList(0).pixel(600, 400));
+    EXPECT_EQ(plat::alphaOf(base.pixel(0, 0)), 255);
 }
 
 TEST_F(ViewTest, RaisingACardMovesItsSpriteToTheFrontWithIt) {
