@@ -127,12 +127,23 @@ wait_table_still() {
   return 1
 }
 
+# What a game that never showed its window said, and where its threads stand (once seen under
+# load in CI: the game alive but windowless for 20 s).
+show_stuck_game() {
+  echo "the game's output:" >&2
+  tail -20 "$WORK/game.log" >&2 || true
+  if kill -0 "$GAME" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "its threads:" >&2
+    timeout 30 gdb -batch -p "$GAME" -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' | head -80 >&2 || true
+  fi
+}
+
 # Starts the game in the background: GAME (its pid) and win (its window id).
 launch_game() {
   "$BIN" >"$WORK/game.log" 2>&1 &
   GAME=$!
   PIDS+=("$GAME")
-  win=$(game_window) || fail "no window titled Tarvo Solitaire"
+  win=$(game_window) || { show_stuck_game; fail "no window titled Tarvo Solitaire"; }
 }
 
 # Starts the game and waits past the splash: GAME, win, the window's place WX WY, the deal file
