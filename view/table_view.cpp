@@ -310,6 +310,7 @@ struct TableBase {
     plat::Bitmap felt, tile, holders[5];
     int holderX[5] = {}, holderY[5] = {};
     int backgroundW = 0, backgroundH = 0;
+    int tableW = 0;  // the background lies with its middle on the table's
 
     // The background's rectangle `part` (in its own points) painted into dst at (dx, dy).
     void paintBackground(plat::Bitmap& dst, const plat::Rect& part, int dx, int dy) const {
@@ -336,11 +337,11 @@ struct TableBase {
         dst.copyRect(felt, {on.x - feltLeft, on.y, on.w, on.h}, on.x + sx, on.y + sy);
     }
 
-    // The table's rectangle r (points) of a table w x h, with its origin at (ox, oy) in dst:
-    // black where the background does not reach, the background with its middle on the table's,
-    // and the stock's and the foundations' placeholders over it.
-    void paint(plat::Bitmap& dst, int ox, int oy, const plat::Rect& r, int w) const {
-        const int bx = (backgroundW - w) / 2;  // the background's column at the table's left edge
+    // The table's rectangle r (points), with its origin at (ox, oy) in dst: black where the
+    // background does not reach, the background, and the stock's and the foundations'
+    // placeholders over it.
+    void paint(plat::Bitmap& dst, int ox, int oy, const plat::Rect& r) const {
+        const int bx = (backgroundW - tableW) / 2;  // the background's column at the table's left edge
         const plat::Rect want{r.x + bx, r.y, r.w, r.h};
         const plat::Rect part = plat::Rect{0, 0, backgroundW, backgroundH}.intersect(want);
         const plat::Rect clip{ox + r.x, oy + r.y, r.w, r.h};
@@ -352,8 +353,9 @@ struct TableBase {
     }
 };
 
-TableBase tableBaseNow() {
+TableBase tableBaseNow(int w) {
     TableBase b;
+    b.tableW = w;
     b.felt = feltBitmap;
     b.tile = feltTile;
     b.backgroundW = backgroundWidth;
@@ -398,13 +400,11 @@ void paintTableBase() {
     if (tableImage->width() <= 0 || tableImage->height() <= 0) tableImage->setSize(TABLE_WIDTH, TABLE_HEIGHT);
     const int w = tableImage->width(), h = tableImage->height();
     RepaintHold hold;
-    auto base = std::make_shared<const TableBase>(tableBaseNow());
+    auto base = std::make_shared<const TableBase>(tableBaseNow(w));
     if (base->felt.scale() == plat::drawScale()) {
         tableImage->setBasePainter(
-            [base](plat::Bitmap& dst, int ox, int oy, const plat::Rect& r) {
-                base->paint(dst, ox, oy, r, tableImage ? tableImage->width() : r.right());
-            },
-            w, h, plat::drawScale());
+            [base](plat::Bitmap& dst, int ox, int oy, const plat::Rect& r) { base->paint(dst, ox, oy, r); }, w, h,
+            plat::drawScale());
         return;
     }
     // Drawn for the scale before a change, until the pictures for the new one are in: kept as a
