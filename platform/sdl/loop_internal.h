@@ -60,5 +60,9 @@ int x11ManagerMaximizes(SDL_Window* w);
 // system.cpp, X11 only: whether the window manager shows the window maximised both ways (its
 // _NET_WM_STATE); -1 when the window is not an X11 one.
 int x11ShownMaximized(SDL_Window* w);
+// system.cpp, X11 only: maps the window and waits up to `timeoutMs` for the X server to report it
+// mapped (1) or not (0); -1 when the window is not an X11 one. SDL's own wait for the map has no
+// end, and a window manager that drops the request would leave the game hung before its first frame.
+int x11Map(SDL_Window* w, int timeoutMs);
 
 }  // namespace plat::detail

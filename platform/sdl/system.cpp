@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -549,6 +550,44 @@ int x11ManagerMaximizes(SDL_Window* w) {
     if (self.size() != 1 || self[0] != check[0]) return 0;
     const auto supported = listProperty(d, root, "_NET_SUPPORTED", XA_ATOM);
     return hasAtoms(d, supported, {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+namespace {
+// Whether an event is the MapNotify of the window passed in `arg`.
+Bool isMapNotifyOf(Display*, XEvent* e, XPointer arg) {
+    return e->type == MapNotify && e->xmap.window == *reinterpret_cast<::Window*>(arg);
+}
+}  // namespace
+
+int x11Map(SDL_Window* w, int timeoutMs) {
+    Display* d = nullptr;
+    ::Window win = 0;
+    if (!x11Of(w, d, win)) return -1;
+    const auto mapped = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(d, win, &attributes) && attributes.map_state != IsUnmapped;
+    };
+    if (mapped()) return 1;
+    XMapRaised(d, win);
+    XFlush(d);
+    const Uint64 start = SDL_GetTicks64();
+    Uint64 asked = start;
+    for (;;) {
+        XEvent e;
+        // SDL's own wait takes this event off the queue too; it reports the window shown itself.
+        if (XCheckIfEvent(d, &e, isMapNotifyOf, reinterpret_cast<XPointer>(&win))) return 1;
+        const Uint64 now = SDL_GetTicks64();
+        if (now - start >= Uint64(timeoutMs)) return mapped() ? 1 : 0;
+        // A request the manager let drop is asked again, once the window is seen still unmapped.
+        if (now - asked >= 500) {
+            if (mapped()) return 1;
+            XMapRaised(d, win);
+            XFlush(d);
+            asked = now;
+        }
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, 50);
+    }
 }
 
 int x11ShownMaximized(SDL_Window* w) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary under Xvfb: the splash, then the playing window in its place; a second copy ends at
-# once and leaves the first running.
+# once and leaves the first running; under a manager that drops its first map request it still shows.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -42,4 +42,13 @@ python3 "$(dirname "$0")/wm_message.py" close "$win"
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$GAME" 2>/dev/null && fail "the game did not end on close"
 wait "$GAME" || { cat "$WORK/game.log" >&2; fail "the game ended with status $?"; }
+
+# A window manager that lets the first request to map the window drop: the game asks again and
+# shows its splash, then its table, instead of waiting for the map without end.
+python3 "$(dirname "$0")/forgetful_wm.py" >"$WORK/wm.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 50); do grep -q managing "$WORK/wm.log" && break; sleep 0.1; done
+grep -q managing "$WORK/wm.log" || fail "the forgetful manager did not start: $(cat "$WORK/wm.log")"
+launch_game
+wait_playing "$win" || fail "under a manager that dropped the first map, no playing window"
 echo "PASS startup (screenshots in $OUT)"
