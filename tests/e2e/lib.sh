@@ -136,6 +136,12 @@ show_stuck_game() {
     echo "its threads:" >&2
     timeout 30 gdb -batch -p "$GAME" -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' | head -80 >&2 || true
   fi
+  if [ -n "${WM_PID:-}" ]; then
+    echo "the window manager's output:" >&2
+    tail -20 "$WORK/wm.log" >&2 || true
+  fi
+  echo "the server's windows:" >&2
+  xwininfo -root -tree 2>/dev/null | head -40 >&2 || true
 }
 
 # Starts the game in the background: GAME (its pid) and win (its window id).
