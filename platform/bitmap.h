@@ -8,6 +8,7 @@
 // raw accessors (data, row, pixel, setPixel) address the pixels themselves.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct Rect {
 // Joins rectangles whose common bounding box wastes little, so no pixel is composed or copied
 // twice for nothing and a moved card's old and new places become one rectangle.
 std::vector<Rect> mergeRects(std::vector<Rect> rs);
+// r less the rectangles in cut, as rectangles that do not overlap.
+std::vector<Rect> subtractRects(const Rect& r, const std::vector<Rect>& cut);
 
 // Floating-point rectangle as sprites use it: left, top, right, bottom.
 struct RectF {
@@ -53,6 +56,10 @@ public:
     // w x h points at the draw scale.
     Bitmap(int w, int h, uint32_t fill = 0);
     Bitmap(int w, int h, uint32_t fill, int scale);
+    // w x h points at scale over pixels that are not the picture's own (rows of w * scale pixels,
+    // contents as they are): release is called once the last copy lets them go, or one of them
+    // outgrows them. Writing through a copy gives that copy pixels of its own, as for any picture.
+    static Bitmap over(uint32_t* pixels, int w, int h, int scale, std::function<void()> release);
     Bitmap(const Bitmap&) = default;
     Bitmap& operator=(const Bitmap&) = default;
     // The pixels go with a move, and so does the size: the picture moved from is empty, as a new
@@ -144,8 +151,10 @@ private:
         uint32_t operator[](size_t i) const { return p_[i]; }
         uint32_t* begin() { return data(); }
         uint32_t* end() { return data() + n_; }
-        // The first min(n, size()) pixels kept; the memory is kept when n shrinks.
-        void resize(size_t n);
+        // The first min(n, size()) pixels kept (none unless `keep`); the memory is kept when n shrinks.
+        void resize(size_t n, bool keep = true);
+        // Over pixels that are not the block's own.
+        void adopt(uint32_t* pixels, size_t n, std::function<void()> release);
         void assign(size_t n, uint32_t fill);
         bool operator==(const Pixels& o) const;
 
@@ -154,6 +163,7 @@ private:
             std::atomic<uint32_t> owners{1};
             size_t capacity = 0;  // pixels
             uint32_t* pixels = nullptr;
+            std::function<void()> release;  // for pixels that are not the block's own
         };
         // Makes the block this one's alone before a write.
         void own() {

@@ -263,6 +263,28 @@ std::vector<Rect> mergeRects(std::vector<Rect> rs) {
     return rs;
 }
 
+std::vector<Rect> subtractRects(const Rect& r, const std::vector<Rect>& cut) {
+    std::vector<Rect> parts{r};
+    for (const Rect& c : cut) {
+        std::vector<Rect> next;
+        for (const Rect& p : parts) {
+            const Rect i = p.intersect(c);
+            if (i.empty()) {
+                next.push_back(p);
+                continue;
+            }
+            const Rect pieces[] = {{p.x, p.y, p.w, i.y - p.y},                          // above
+                                   {p.x, i.bottom(), p.w, p.bottom() - i.bottom()},     // below
+                                   {p.x, i.y, i.x - p.x, i.h},                          // left
+                                   {i.right(), i.y, p.right() - i.right(), i.h}};       // right
+            for (const Rect& q : pieces)
+                if (!q.empty()) next.push_back(q);
+        }
+        parts = std::move(next);
+    }
+    return parts;
+}
+
 namespace {
 
 constexpr size_t HUGE_PAGE = size_t(2) << 20;
@@ -322,7 +344,10 @@ Bitmap::Pixels::~Pixels() { release(); }
 void Bitmap::Pixels::release() {
     // The last owner frees; acquire so that the other owners' reads are done before.
     if (block_ && block_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::free(block_->pixels);
+        if (block_->release)
+            block_->release();
+        else
+            std::free(block_->pixels);
         delete block_;
     }
     block_ = nullptr;
@@ -339,13 +364,24 @@ void Bitmap::Pixels::reallocate(size_t n, size_t keep) {
     p_ = block_->pixels;
 }
 
-void Bitmap::Pixels::resize(size_t n) {
+void Bitmap::Pixels::resize(size_t n, bool keep) {
     if (block_ && block_->owners.load(std::memory_order_acquire) > 1)
-        reallocate(n, n);  // the kept pixels become this copy's own
+        reallocate(n, keep ? n : 0);  // the kept pixels become this copy's own
     else if (!block_ || n > block_->capacity)
         // Growing by at least half again, so a picture that grows a little at a time (the frame
         // under the grip) is not copied at every step.
-        reallocate(std::max(n, n_ + n_ / 2), n_);
+        reallocate(std::max(n, n_ + n_ / 2), keep ? n_ : 0);
+    n_ = n;
+}
+
+void Bitmap::Pixels::adopt(uint32_t* pixels, size_t n, std::function<void()> release) {
+    auto block = std::make_unique<Block>();
+    block->pixels = pixels;
+    block->capacity = n;
+    block->release = release ? std::move(release) : std::function<void()>([] {});
+    this->release();
+    block_ = block.release();
+    p_ = pixels;
     n_ = n;
 }
 
@@ -361,6 +397,13 @@ void Bitmap::Pixels::assign(size_t n, uint32_t fill) {
 
 bool Bitmap::Pixels::operator==(const Pixels& o) const {
     return n_ == o.n_ && (n_ == 0 || p_ == o.p_ || std::memcmp(p_, o.p_, n_ * sizeof(uint32_t)) == 0);
+}
+
+Bitmap Bitmap::over(uint32_t* pixels, int w, int h, int scale, std::function<void()> release) {
+    Bitmap b;
+    b.setPixelSize(w, h, scale);
+    b.px_.adopt(pixels, size_t(b.pixelWidth()) * size_t(b.pixelHeight()), std::move(release));
+    return b;
 }
 
 Bitmap::Bitmap(int w, int h, uint32_t fill) { setSize(w, h, fill); }
@@ -428,7 +471,7 @@ void Bitmap::setSizeForOverwrite(int w, int h) { setSizeForOverwrite(w, h, drawS
 
 void Bitmap::setSizeForOverwrite(int w, int h, int scale) {
     setPixelSize(w, h, scale);
-    px_.resize(size_t(pixelWidth()) * size_t(pixelHeight()));
+    px_.resize(size_t(pixelWidth()) * size_t(pixelHeight()), false);
 }
 
 void Bitmap::setScale(int s) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -240,6 +242,70 @@ TEST(Bitmap, AMovedFromPictureIsEmptyAndUsableAgain) {
         ASSERT_EQ(source.height(), 3);
         for (int y = 0; y < source.pixelHeight(); ++y)
             for (int x = 0; x < source.pixelWidth(); ++x) ASSERT_EQ(hex(source.pixel(x, y)), hex(FILL));
+    }
+}
+
+// A picture over memory that is not its own (a presenter's shared buffer): drawing into it writes
+// that memory, a copy written to takes pixels of its own, and the memory is let go exactly once,
+// when the last holder is done with it or outgrows it.
+TEST(Bitmap, APictureOverOuterMemoryWritesItAndLetsItGoOnce) {
+    const struct Case {
+        const char* name;
+        int scale;
+        std::function<void(Bitmap&)> outgrow;  // what makes the picture leave the memory
+    } cases[] = {
+        {"dropped", 1, [](Bitmap& b) { b = Bitmap(); }},
+        {"grown for overwrite", 2, [](Bitmap& b) { b.setSizeForOverwrite(5, 4, 2); }},
+        {"grown keeping its pixels", 1, [](Bitmap& b) { b.resize(5, 4, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> memory(size_t(4 * 3 * c.scale * c.scale), 0xFF112233);
+        int released = 0;
+        Bitmap b = Bitmap::over(memory.data(), 4, 3, c.scale, [&] { ++released; });
+        ASSERT_EQ(b.pixelWidth(), 4 * c.scale);
+        EXPECT_EQ(hex(b.pixel(0, 0)), hex(0xFF112233));
+        b.fillRect({1, 1, 2, 1}, 0xFFAABBCC);
+        EXPECT_EQ(hex(memory[size_t(c.scale * 4 * c.scale + c.scale)]), hex(0xFFAABBCC));
+
+        // A copy shares the memory until it is written; written, it leaves the memory as it was.
+        {
+            Bitmap copy = b;
+            copy.fill(0xFF000000);
+            EXPECT_EQ(hex(memory[0]), hex(0xFF112233));
+            EXPECT_EQ(hex(b.pixel(0, 0)), hex(0xFF112233));
+        }
+        // Smaller sizes stay in the memory.
+        b.setSizeForOverwrite(2, 2, c.scale);
+        EXPECT_EQ(std::as_const(b).data(), memory.data());
+        EXPECT_EQ(released, 0);
+        c.outgrow(b);
+        EXPECT_EQ(released, 1);
+        EXPECT_NE(std::as_const(b).data(), memory.data());
+    }
+}
+
+TEST(Rect, SubtractLeavesExactlyThePixelsOutsideTheCuts) {
+    const struct Case {
+        const char* name;
+        Rect r;
+        std::vector<Rect> cut;
+    } cases[] = {
+        {"no cut", {0, 0, 10, 8}, {}},
+        {"a cut elsewhere", {0, 0, 10, 8}, {{20, 20, 5, 5}}},
+        {"a hole in the middle", {0, 0, 10, 8}, {{3, 2, 4, 3}}},
+        {"all of it", {2, 2, 5, 5}, {{0, 0, 10, 10}}},
+        {"overlapping cuts over an edge", {0, 0, 10, 8}, {{-2, 4, 6, 6}, {3, 6, 9, 9}, {8, -1, 4, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Rect> parts = subtractRects(c.r, c.cut);
+        for (int y = -3; y < 15; ++y)
+            for (int x = -3; x < 15; ++x) {
+                const bool inCut = std::any_of(c.cut.begin(), c.cut.end(), [&](const Rect& k) { return k.contains(x, y); });
+                const auto covering = std::count_if(parts.begin(), parts.end(), [&](const Rect& p) { return p.contains(x, y); });
+                ASSERT_EQ(covering, c.r.contains(x, y) && !inCut ? 1 : 0) << x << "," << y;
+            }
     }
 }
 
