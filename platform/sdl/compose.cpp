@@ -35,29 +35,6 @@ void collectCovers(Control& c, int ox, int oy, const Rect& box, std::vector<Rect
     for (Control* child : c.children()) collectCovers(*child, ox + child->left(), oy + child->top(), area, out);
 }
 
-// r less the covers, as rectangles that do not overlap.
-std::vector<Rect> uncovered(const Rect& r, const std::vector<Rect>& covers) {
-    std::vector<Rect> parts{r};
-    for (const Rect& c : covers) {
-        std::vector<Rect> next;
-        for (const Rect& p : parts) {
-            const Rect i = p.intersect(c);
-            if (i.empty()) {
-                next.push_back(p);
-                continue;
-            }
-            const Rect pieces[] = {{p.x, p.y, p.w, i.y - p.y},                          // above
-                                   {p.x, i.bottom(), p.w, p.bottom() - i.bottom()},     // below
-                                   {p.x, i.y, i.x - p.x, i.h},                          // left
-                                   {i.right(), i.y, p.right() - i.right(), i.h}};       // right
-            for (const Rect& q : pieces)
-                if (!q.empty()) next.push_back(q);
-        }
-        parts = std::move(next);
-    }
-    return parts;
-}
-
 // Whether a shown control in the middle of a change lies in r (the window's coordinates).
 bool waitsInside(Control& c, int ox, int oy, const Rect& r) {
     if (!c.visible()) return false;
@@ -91,13 +68,20 @@ void Window::present() {
         return true;
     });
     if (rects.empty() && !d.presenter->wantsWholeFrame()) return;
+    const bool shown = isShown();
+    // Composed straight into the buffers shown, a hidden window's changes wait until it shows; a
+    // shown one's wait when no buffer is free.
+    if (shown ? !d.presenter->prepare(d.frame, rects) : d.presenter->lendsFrame()) {
+        for (const Rect& r : rects) invalidate(r);
+        return;
+    }
     std::vector<Rect> covers;
     collectCovers(*root_, 0, 0, {0, 0, d.frame.width(), d.frame.height()}, covers);
     for (const Rect& r : rects) {
-        for (const Rect& bare : uncovered(r, covers)) d.frame.fillRect(bare, BACKGROUND);
+        for (const Rect& bare : subtractRects(r, covers)) d.frame.fillRect(bare, BACKGROUND);
         paintTree(*root_, d.frame, 0, 0, r);
     }
-    if (isShown()) d.presenter->present(d.frame, rects);
+    if (shown) d.presenter->present(d.frame, rects);
 }
 
 void Window::invalidate(Rect r) {

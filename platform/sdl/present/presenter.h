@@ -24,6 +24,13 @@ public:
     virtual void screenLost() = 0;
     // Whether the next present must run even when nothing in the frame changed.
     virtual bool wantsWholeFrame() const = 0;
+    // Whether the frame is composed straight into the presenter's own buffers (prepare below):
+    // the frame then holds no pixels of its own while the window is shown.
+    virtual bool lendsFrame() const { return false; }
+    // Before the window composes the rectangles toPaint (points) of a shown window: a presenter
+    // that lends its buffers turns the frame into the one to be shown next, holding the frame as
+    // last composed but for toPaint; false when none is free now (the changes wait).
+    virtual bool prepare(Bitmap& /*frame*/, const std::vector<Rect>& /*toPaint*/) { return true; }
     // Puts these changed rectangles of the composed frame (points) on screen.
     virtual void present(const Bitmap& frame, const std::vector<Rect>& changed) = 0;
 };
@@ -41,6 +48,8 @@ public:
     Rect onScreen(const Bitmap& frame, const Rect& r);
     // What holds those pixels: the frame itself or the filtered copy.
     const Bitmap& pixels(const Bitmap& frame) const { return screen_.empty() ? frame : screen_; }
+    // Whether the frame's pixels are the window's (a whole scale).
+    bool whole() const { return screen_.empty(); }
 
 private:
     int pixelW_ = 0, pixelH_ = 0;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace plat::detail {
 
@@ -81,8 +82,7 @@ ShmPresenter::~ShmPresenter() {
 
 void ShmPresenter::destroy(Buffer& b) {
     if (b.buffer) wl_buffer_destroy(b.buffer);
-    if (b.pixels) munmap(b.pixels, b.bytes);
-    b = Buffer{};
+    b = Buffer{};  // the mapping goes with the last frame lent its pixels
 }
 
 void ShmPresenter::dropBuffers() {
@@ -95,6 +95,7 @@ void ShmPresenter::dropBuffers() {
             destroy(b);
     }
     buffers_.clear();
+    lent_ = -1;
 }
 
 void ShmPresenter::released(wl_buffer* buffer) {
@@ -134,7 +135,7 @@ bool ShmPresenter::addBuffer() {
         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (p != MAP_FAILED) {
             b.pixels = static_cast<uint32_t*>(p);
-            b.bytes = bytes;
+            b.memory = std::shared_ptr<void>(p, [bytes](void* q) { munmap(q, bytes); });
             wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, int32_t(bytes));
             // Our 0xAARRGGBB is XRGB8888 in memory; the window is opaque, so its alpha is not read.
             b.buffer = wl_shm_pool_create_buffer(pool, 0, pixelW_, pixelH_, pixelW_ * 4, WL_SHM_FORMAT_XRGB8888);
@@ -189,7 +190,38 @@ int ShmPresenter::freeBuffer() {
     return -1;
 }
 
+namespace {
+void copyRows(const Bitmap& from, uint32_t* to, int pitch, const Rect& r) {
+    for (int y = r.y; y < r.bottom(); ++y)
+        std::memcpy(to + size_t(y) * size_t(pitch) + size_t(r.x), from.row(y) + r.x, size_t(r.w) * sizeof(uint32_t));
+}
+}  // namespace
+
+bool ShmPresenter::prepare(Bitmap& frame, const std::vector<Rect>& toPaint) {
+    lent_ = -1;
+    if (!lendsFrame() || frame.empty() || frame.pixelWidth() != pixelW_ || frame.pixelHeight() != pixelH_) return true;
+    const int i = freeBuffer();
+    if (i < 0) return false;
+    Buffer& b = buffers_[size_t(i)];
+    if (std::as_const(frame).data() != b.pixels) {
+        // What the buffer lacks and the window does not paint anew comes from the frame as last
+        // composed (the buffer shown last, or the frame's own pixels before the first present).
+        const int s = frame.scale();
+        std::vector<Rect> painted;
+        for (const Rect& r : toPaint) painted.push_back({r.x * s, r.y * s, r.w * s, r.h * s});
+        for (const Rect& lack : damage_.lacks(i))
+            for (const Rect& r : subtractRects(lack.intersect({0, 0, pixelW_, pixelH_}), painted))
+                copyRows(frame, b.pixels, pixelW_, r);
+        frame = Bitmap::over(b.pixels, frame.width(), frame.height(), s, [memory = b.memory] {});
+    }
+    lent_ = i;
+    return true;
+}
+
 void ShmPresenter::present(const Bitmap& frame, const std::vector<Rect>& changed) {
+    // Composed into the buffer prepare() lent, unless a copy of the frame made it take pixels of its own.
+    const bool lent = lent_ >= 0 && frame.data() == buffers_[size_t(lent_)].pixels;
+    const int lentIndex = std::exchange(lent_, -1);
     if (frame.empty() || pixelW_ <= 0 || pixelH_ <= 0) return;
     for (const Rect& r : takeWhole_ ? std::vector<Rect>{{0, 0, frame.width(), frame.height()}} : changed)
         if (const Rect p = pixels_.onScreen(frame, r); !p.empty()) {
@@ -199,16 +231,13 @@ void ShmPresenter::present(const Bitmap& frame, const std::vector<Rect>& changed
     takeWhole_ = false;
     if (!damageAll_ && unsent_.empty()) return;
     // Without a free buffer the changes stay recorded, for the next present to bring.
-    const int i = freeBuffer();
+    const int i = lent ? lentIndex : freeBuffer();
     if (i < 0) return;
     Buffer& b = buffers_[size_t(i)];
-    const Bitmap& source = pixels_.pixels(frame);
-    const Rect within{0, 0, std::min(pixelW_, source.pixelWidth()), std::min(pixelH_, source.pixelHeight())};
-    for (const Rect& lack : damage_.lacks(i)) {
-        const Rect r = lack.intersect(within);
-        for (int y = r.y; y < r.bottom(); ++y)
-            std::memcpy(b.pixels + size_t(y) * size_t(pixelW_) + size_t(r.x), source.row(y) + r.x,
-                        size_t(r.w) * sizeof(uint32_t));
+    if (!lent) {
+        const Bitmap& source = pixels_.pixels(frame);
+        const Rect within{0, 0, std::min(pixelW_, source.pixelWidth()), std::min(pixelH_, source.pixelHeight())};
+        for (const Rect& lack : damage_.lacks(i)) copyRows(source, b.pixels, pixelW_, lack.intersect(within));
     }
     damage_.filled(i);
     wl_surface_attach(surface_, b.buffer, 0, 0);

@@ -38,6 +38,10 @@ public:
     // The buffers keep what they hold; only the compositor must take the whole surface again.
     void screenLost() override { damageAll_ = true; }
     bool wantsWholeFrame() const override { return damageAll_ || !unsent_.empty(); }
+    // At a whole scale the frame is composed straight into the buffer to be shown next: no copy of
+    // the frame is kept, and a present copies nothing but what the buffer lacks from before.
+    bool lendsFrame() const override { return pixels_.whole(); }
+    bool prepare(Bitmap& frame, const std::vector<Rect>& toPaint) override;
     void present(const Bitmap& frame, const std::vector<Rect>& changed) override;
 
     // Called by the compositor's release event.
@@ -47,7 +51,8 @@ private:
     struct Buffer {
         wl_buffer* buffer = nullptr;
         uint32_t* pixels = nullptr;
-        size_t bytes = 0;
+        // The mapping, unmapped when the buffer and every frame lent its pixels let it go.
+        std::shared_ptr<void> memory;
         bool busy = false;  // the compositor holds it: not to be written
         std::chrono::steady_clock::time_point attached{};  // when it was last handed to the compositor
     };
@@ -77,6 +82,7 @@ private:
     bool takeWhole_ = true;     // the frame's size changed: all of it is new
     bool damageAll_ = true;     // the compositor must take the whole surface
     bool starved_ = false;      // the last wait for a release ran out: do not wait again until one comes
+    int lent_ = -1;             // the buffer prepare() made the frame, to be shown by the next present
 };
 
 }  // namespace plat::detail
