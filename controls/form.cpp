@@ -35,7 +35,7 @@ namespace {
 std::unique_ptr<plat::Window> window;
 std::vector<std::unique_ptr<plat::Control>> owned;
 
-plat::Bitmap titleBarArt, versionArt, nmmArt, panelArt;
+plat::Bitmap titleBarArt, versionArt, nmmArt;
 
 }  // namespace
 
@@ -60,12 +60,12 @@ plat::Bitmap buttonNormal[19], buttonLit[19];
 plat::Bitmap checkSel, checkNotSel, actionPost, actionReset;
 
 namespace {
-// Every window picture but the splash, with the bitmap it fills.
+// Every window picture but the splash and the panels' background, with the bitmap it fills.
 std::vector<std::pair<plat::Bitmap*, std::string>> windowArt() {
     std::vector<std::pair<plat::Bitmap*, std::string>> art = {
-        {&titleBarArt, "titlebar"},  {&versionArt, "version"},     {&nmmArt, "nmm"},
-        {&panelArt, "panel"},        {&checkSel, "sel"},           {&checkNotSel, "notsel"},
-        {&actionPost, "action_post"}, {&actionReset, "action_reset"},
+        {&titleBarArt, "titlebar"},   {&versionArt, "version"}, {&nmmArt, "nmm"},
+        {&checkSel, "sel"},           {&checkNotSel, "notsel"}, {&actionPost, "action_post"},
+        {&actionReset, "action_reset"},
     };
     for (int n = 1; n <= 18; ++n) {
         if (n == 9 || n == 15 || n == 14) continue;
@@ -93,13 +93,14 @@ std::string languageFile(const std::string& folder, const std::string& name, con
 }
 
 std::vector<std::string> windowArtFiles(const std::string& assetFolder) {
-    std::vector<std::string> files{splashArtFile(assetFolder)};
+    std::vector<std::string> files{splashArtFile(assetFolder), panelArtFile(assetFolder)};
     for (const auto& a : windowArt()) files.push_back(artPath(assetFolder, a.second));
     return files;
 }
 
 std::string splashArtFile(const std::string& assetFolder) { return artPath(assetFolder, "splash"); }
 std::string iconArtFile(const std::string& assetFolder) { return artPath(assetFolder, "icon"); }
+std::string panelArtFile(const std::string& assetFolder) { return artPath(assetFolder, "panel"); }
 
 std::vector<plat::Bitmap> decodeWindowArt(const std::string& assetFolder) {
     std::vector<std::string> paths;
@@ -117,8 +118,6 @@ void installWindowArt(std::vector<plat::Bitmap> decoded) {
     Image2->setPicture(titleBarArt);
     Image6->setPicture(versionArt);
     nmm->setPicture(nmmArt);
-    Image3->setPicture(panelArt);
-    Image13->setPicture(panelArt);
     applyPanelArt();
     for (int n = 1; n <= 18; ++n)
         if (buttonImage[n]) buttonImage[n]->setPicture(buttonState[n] == 0 ? buttonNormal[n] : buttonLit[n]);

@@ -11,10 +11,12 @@ namespace form {
 // The window's pictures in the asset folder's pictures/: the splash, shown first, and the rest,
 // decoded while the splash is up (decodeWindowArt touches nothing of the game's and may run on a
 // worker thread; installWindowArt puts them on the controls). Decoding throws plat::Error naming a
-// file that cannot be read.
+// file that cannot be read. The panels' background is among the files but not in that load: the
+// panels decode it while one is open.
 std::vector<std::string> windowArtFiles(const std::string& assetFolder);
 std::string splashArtFile(const std::string& assetFolder);
 std::string iconArtFile(const std::string& assetFolder);
+std::string panelArtFile(const std::string& assetFolder);
 // folder/name.LANGUAGE.extension for the language of the catalog in use when the build made one,
 // else folder/name.extension: the pictures with words and the help page are chosen so.
 std::string languageFile(const std::string& folder, const std::string& name, const std::string& extension);
@@ -41,8 +43,9 @@ extern plat::ImageControl* Image6;    // the version icon
 extern plat::LayeredControl* Image321;  // the table
 extern plat::Panel* Panel2;           // the settings panel
 extern plat::Panel* Panel3;           // the statistics panel
-extern plat::ImageControl* Image3;    // the settings panel's background
-extern plat::ImageControl* Image13;   // the statistics panel's background
+// The panels' background: a picture only while a panel is open.
+extern plat::ImageControl* Image3;    // the settings panel's
+extern plat::ImageControl* Image13;   // the statistics panel's
 extern plat::ImageControl* buttonImage[19];  // picture buttons 1..18 (9 and 15 unused: nullptr)
 
 // Colours given as 0x00BBGGRR values turned into the labels' 0xRRGGBB.

@@ -11,7 +11,10 @@
 #include "engine/card_table.h"
 #include "engine/scoring.h"
 #include "files/program.h"
+#include "platform/assets.h"
 #include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/scale.h"
 #include "view/sounds.h"
 #include "view/celebration.h"
 #include "view/geometry.h"
@@ -68,6 +71,41 @@ plat::RectF shadowRect() {
     return {x, y, x + picture.width(), y + picture.height()};
 }
 
+// The panels' background and the shadow behind them hold 14 MB at 2x and show only while a panel
+// is open: they are decoded as one opens (some 8 ms at 1x, 35 ms at 2x) and let go as it closes.
+// The draw scale they were decoded for; 0 while none are held.
+int panelPicturesScale = 0;
+
+// Both panels show the one background, its pixels shared.
+void setPanelBackground(const plat::Bitmap& art) {
+    for (plat::ImageControl* background : {Image3, Image13})
+        if (background) background->setPicture(art);
+}
+
+// Decodes both for the draw scale, unless they are drawn for it already, from the files the
+// loader reads. One whose file can no longer be read keeps what it held (nothing, at an opening):
+// the panel opens without it.
+void takePanelPictures() {
+    const int scale = plat::drawScale();
+    if (panelPicturesScale == scale) return;
+    panelPicturesScale = scale;
+    const std::string assets = plat::assetFolder();
+    try {
+        setPanelBackground(plat::Bitmap::loadPng(form::panelArtFile(assets)));
+    } catch (const plat::Error&) {
+    }
+    try {
+        loadPictureList(assets, {PANEL_SHADOW_PICTURE});
+    } catch (const plat::Error&) {
+    }
+}
+
+void dropPanelPictures() {
+    panelPicturesScale = 0;
+    setPanelBackground(plat::Bitmap());
+    dropPicture(PANEL_SHADOW_PICTURE);
+}
+
 void removeLayer(int& id) {
     if (tableImage && id != 0) {
         const int index = tableImage->indexOfId(id);
@@ -81,6 +119,7 @@ void removeLayer(int& id) {
 void resetPanelState() {
     openPanel = 0;
     blackLayerId = shadowLayerId = 0;
+    dropPanelPictures();
 }
 
 void showPanelBackdrop() {
@@ -93,8 +132,11 @@ void showPanelBackdrop() {
         removeLayer(blackLayerId);
         int index = tableImage->add(plat::Bitmap(BLACK_WIDTH, BLACK_HEIGHT, 0xFF000000u), blackRect(), false);
         blackLayerId = tableImage->sprite(index).id;
-        index = tableImage->add(pictureList(PANEL_SHADOW_PICTURE), shadowRect());
-        shadowLayerId = tableImage->sprite(index).id;
+        // Without its picture (its file could not be read) the panel lies on the black alone.
+        if (!pictureList(PANEL_SHADOW_PICTURE).empty()) {
+            index = tableImage->add(pictureList(PANEL_SHADOW_PICTURE), shadowRect());
+            shadowLayerId = tableImage->sprite(index).id;
+        }
     }
     repaintTable();
 }
@@ -130,6 +172,7 @@ void beginOpeningPanel(int32_t which) {
 }
 
 void showPanel(plat::Panel* panel, plat::Label* nameLabel) {
+    takePanelPictures();
     showPanelBackdrop();
     if (nameLabel) nameLabel->setText(gameName);
     if (panel) {
@@ -142,6 +185,16 @@ void showPanel(plat::Panel* panel, plat::Label* nameLabel) {
 void hidePanel(plat::Panel* panel) {
     removePanelBackdrop();
     if (panel) panel->setVisible(false);
+    dropPanelPictures();
+}
+
+void redrawPanelPictures() {
+    if (panelPicturesScale == 0) return;
+    takePanelPictures();
+    const int index = tableImage && shadowLayerId != 0 ? tableImage->indexOfId(shadowLayerId) : -1;
+    if (index < 0) return;
+    RepaintHold hold;
+    tableImage->setPicture(index, pictureList(PANEL_SHADOW_PICTURE));
 }
 
 void finishOpeningPanel() {

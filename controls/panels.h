@@ -16,7 +16,7 @@ constexpr int32_t STATISTICS_PANEL = 3;
 extern int32_t openPanel;
 
 // Stops a running celebration (450 ms pause), then lays the black rectangle and the shadow picture
-// (item 67) over the cards, in front of everything.
+// (item 67, when the list holds it) over the cards, in front of everything.
 void showPanelBackdrop();
 // Puts the backdrop's layers (when shown) where the table's offset places the panels now: the window
 // changed size under an open panel.
@@ -30,11 +30,16 @@ bool panelBackdropShown();
 bool panelMayOpen();
 // The common start of opening: busy, the hover highlight off, which panel opens.
 void beginOpeningPanel(int32_t which);
-// Then the backdrop up (ending a running celebration) and the panel shown at its place beside the
-// table's offset, with the game's name in its name label.
+// Then the panels' background and the backdrop's shadow decoded for the draw scale, the backdrop up
+// (ending a running celebration) and the panel shown at its place beside the table's offset, with
+// the game's name in its name label.
 void showPanel(plat::Panel* panel, plat::Label* nameLabel);
-// Closing: the backdrop down and the panel hidden (panelOpen is left to the caller).
+// Closing: the backdrop down, the panel hidden and the two pictures let go (panelOpen is left to
+// the caller).
 void hidePanel(plat::Panel* panel);
+// The draw scale changed and the window's art is drawn for it: an open panel's two pictures are
+// decoded for it too.
+void redrawPanelPictures();
 // The common end: the table is free again, the panel counts as open and the clock's pause begins.
 void finishOpeningPanel();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/form.h"
+#include "controls/panels.h"
 #include "platform/error.h"
 #include "platform/event_loop.h"
 #include "platform/scale.h"
@@ -68,11 +69,12 @@ void fail(const std::string& text) {
     if (auto failed = whenFailed) failed(text);
 }
 
-// The pictures the list is to hold now (read on the UI thread: the worker sees only the list).
+// The pictures the list is to hold now (read on the UI thread: the worker sees only the list). The
+// shadow behind a panel is not among them: the panels decode it while one is open.
 std::vector<int> pictureNumbers() {
     std::vector<int> numbers;
     for (int n = 0; n < PICTURE_COUNT; ++n)
-        if (!isEmptyPicture(n) && pictureWanted(n)) numbers.push_back(n);
+        if (!isEmptyPicture(n) && n != PANEL_SHADOW_PICTURE && pictureWanted(n)) numbers.push_back(n);
     return numbers;
 }
 
@@ -156,6 +158,7 @@ void redraw(plat::Worker& w, const std::string& assets, const std::vector<int>& 
     try {
         decodePicturesAndArt(w, assets, numbers, gen, [] {
             showLoadedPictures();
+            redrawPanelPictures();
             redrawPending = false;
             // A design ticked during the redraw is drawn at the new scale now.
             followDesignChoice();

@@ -25,9 +25,10 @@ bool done();
 void stop();
 
 // The screen's scale changed while the game runs: the table's pictures and the window's art are
-// drawn again for the new draw scale on the worker and shown once all are in (until then the old
-// ones are resampled). Nothing is done when they are at that scale already; a change during the
-// start's load redraws after it; a change during a redraw starts it again.
+// drawn again for the new draw scale on the worker and shown once all are in, with an open panel's
+// pictures (until then the old ones are resampled). Nothing is done when they are at that scale
+// already; a change during the start's load redraws after it; a change during a redraw starts it
+// again.
 void redrawForScale(const std::string& assetFolder);
 // True while such a redraw runs.
 bool redrawing();

@@ -201,6 +201,10 @@ const plat::Bitmap& pictureList(int n) {
     return n >= 0 && n < PICTURE_COUNT ? pictures[size_t(n)] : none;
 }
 
+void dropPicture(int n) {
+    if (n >= 0 && n < PICTURE_COUNT) pictures[size_t(n)] = plat::Bitmap();
+}
+
 // ---- Card designs ----
 
 void installDesignLoader(DesignLoader loader) { designLoader = std::move(loader); }
@@ -235,7 +239,7 @@ void followDesignChoice() {
     if (!designLoader.fetch) return;
     // The sprites show the design in play, never one dropped here: its pixels go at once.
     for (int n = 0; n < PICTURE_COUNT; ++n)
-        if (!pictureWanted(n)) pictures[size_t(n)] = plat::Bitmap();
+        if (!pictureWanted(n)) dropPicture(n);
     for (int d : {int(deck), int(nextDeck)})
         if (!hasDesign(d, plat::drawScale()) && designLoader.prepare) designLoader.prepare(d);
 }

@@ -40,6 +40,8 @@ void installPictures(DecodedPictures decoded);
 // The file of picture n in the asset folder; empty for the list's empty entries.
 std::string picturePath(const std::string& assetFolder, int n);
 const plat::Bitmap& pictureList(int n);
+// Picture n leaves the list; a sprite showing it keeps the pixels until it shows another or goes.
+void dropPicture(int n);
 
 // The card designs' faces the list holds: those of the design in play (deck) and of the one
 // ticked in the settings panel (nextDeck), each 17 MB at 2x. How a design's faces come into the

@@ -17,6 +17,7 @@
 #include "engine/scoring.h"
 #include "files/program.h"
 #include "platform/file_io.h"
+#include "shell/loading.h"
 #include "view/celebration.h"
 #include "view/pointer.h"
 #include "view/table_view.h"
@@ -200,6 +201,138 @@ TEST_F(PanelsTest, TheBackdropFollowsTheTableOffset) {
     EXPECT_EQ(Panel3->top(), 143);
     Image70MouseUp();
     EXPECT_EQ(tableImage->count(), 52);
+}
+
+// ---- The panels' pictures, held only while a panel is open ----
+
+// Nothing of the panels' background or of the shadow behind them (item 67) on the controls, in
+// the picture list or on the table.
+void expectPanelPicturesLetGo() {
+    EXPECT_TRUE(Image3->picture().empty());
+    EXPECT_TRUE(Image13->picture().empty());
+    EXPECT_TRUE(pictureList(PANEL_SHADOW_PICTURE).empty());
+    EXPECT_EQ(tableImage->count(), 52);
+}
+
+// Both shown as the loader decodes their files at draw scale s: the background on both panels, the
+// shadow in the list and on the table above the black.
+void expectPanelPicturesShown(int s) {
+    ASSERT_EQ(plat::drawScale(), s);
+    const std::string assets = plat::assetFolder();
+    const plat::Bitmap art = plat::Bitmap::loadPng(form::panelArtFile(assets));
+    const plat::Bitmap shadow = plat::Bitmap::loadPng(picturePath(assets, PANEL_SHADOW_PICTURE));
+    ASSERT_EQ(art.scale(), s);
+    ASSERT_EQ(shadow.scale(), s);
+    EXPECT_TRUE(Image3->picture() == art);
+    EXPECT_TRUE(Image13->picture() == art);
+    EXPECT_TRUE(pictureList(PANEL_SHADOW_PICTURE) == shadow);
+    ASSERT_EQ(tableImage->count(), 54);
+    EXPECT_TRUE(tableImage->sprite(53).picture == shadow);
+    EXPECT_EQ(tableImage->sprite(53).rect, (plat::RectF{144, 31, 872, 574}));
+}
+
+// Each panel opened, closed and opened again, at 1 and after changes of scale made while none was
+// open: the pictures are decoded at the scale of the opening and let go at the closing.
+TEST_F(AppTest, ThePanelsPicturesAreHeldOnlyWhileAPanelIsOpen) {
+    plat::sys::overrideScreen(3840, 2400);
+    startPlaying();
+    struct Case {
+        const char* name;
+        double scale;
+        void (*open)();
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"settings at 1", 1, Image49MouseUp, Image67MouseUp},
+        {"statistics at 1", 1, Image52MouseUp, Image70MouseUp},
+        {"statistics at 2", 2, Image52MouseUp, Image70MouseUp},
+        {"settings at 2", 2, Image49MouseUp, Image67MouseUp},
+        {"settings at 1 again", 1, Image49MouseUp, Image67MouseUp},
+    };
+    expectPanelPicturesLetGo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (plat::screenScale() != c.scale) {
+            TForm1->injectScaleChange(c.scale);
+            run(100);
+            ASSERT_FALSE(loading::redrawing());
+            expectPanelPicturesLetGo();  // the redraw decodes nothing of them
+        }
+        c.open();
+        run(20);
+        ASSERT_EQ(panelOpen, 1);
+        expectPanelPicturesShown(int(c.scale));
+        c.close();
+        settle();
+        ASSERT_EQ(panelOpen, 0);
+        expectPanelPicturesLetGo();
+    }
+}
+
+// The scale changes under the open settings panel, up and back: its pictures follow with the rest
+// of the window's art. A design ticked meanwhile leaves the shadow in the list.
+TEST_F(AppTest, AnOpenPanelsPicturesFollowAScaleChange) {
+    plat::sys::overrideScreen(3840, 2400);
+    startPlaying();
+    Image49MouseUp();
+    run(20);
+    expectPanelPicturesShown(1);
+    const int x = Image83->windowX() + 5, y = Image83->windowY() + 5;  // Deck Three
+    pressReady = 1;
+    TForm1->injectMouseMove(x, y);
+    TForm1->injectMouseDown(plat::MouseButton::Left, x, y);
+    TForm1->injectMouseUp(plat::MouseButton::Left, x, y);
+    run(100);
+    ASSERT_EQ(nextDeck, 3);
+    expectPanelPicturesShown(1);
+    for (int s : {2, 1}) {
+        SCOPED_TRACE(s);
+        TForm1->injectScaleChange(s);
+        run(100);
+        ASSERT_FALSE(loading::redrawing());
+        expectPanelPicturesShown(s);
+    }
+    Image67MouseUp();
+    settle();
+    expectPanelPicturesLetGo();
+}
+
+// A file of the panels' pictures goes while the game runs: the panel opens without that picture
+// and closes as ever, the other picture shown, and one whose file is back shows again.
+TEST_F(AppTest, APanelOpensWithoutAPictureWhoseFileWent) {
+    namespace fs = std::filesystem;
+    // A copy of the assets to take files from; the game runs at 1, so the other scales' are left out.
+    const fs::path partial = home / "assets";
+    fs::create_directories(partial);
+    for (const fs::directory_entry& e : fs::directory_iterator(std::getenv("TARVO_TEST_ASSET_DIR")))
+        if (!e.path().filename().string().starts_with("pictures@"))
+            fs::copy(e.path(), partial / e.path().filename(), fs::copy_options::recursive);
+    plat::setAssetFolder(partial.string());
+    startPlaying();
+    struct Case {
+        const char* file;
+        bool artShown, shadowShown;
+    };
+    const Case cases[] = {{"panel.png", false, true}, {"067.png", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = partial / "pictures" / c.file, away = home / c.file;
+        fs::rename(file, away);
+        TForm1->injectChar('S');
+        settle();
+        ASSERT_EQ(panelOpen, 1);
+        EXPECT_TRUE(Panel2->visible());
+        EXPECT_EQ(Image3->picture().empty(), !c.artShown);
+        EXPECT_EQ(pictureList(PANEL_SHADOW_PICTURE).empty(), !c.shadowShown);
+        EXPECT_EQ(tableImage->count(), c.shadowShown ? 54 : 53);  // the black either way
+        TForm1->present();
+        TForm1->injectChar(13);  // Apply
+        settle();
+        EXPECT_EQ(panelOpen, 0);
+        expectPanelPicturesLetGo();
+        fs::rename(away, file);
+    }
+    EXPECT_TRUE(plat::shownMessageBoxes().empty());
 }
 
 // ---- The check pictures ----

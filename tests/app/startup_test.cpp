@@ -114,7 +114,7 @@ TEST_F(AppTest, TheSplashWaitsForThePicturesTheTableNeeds) {
 
 // Each picture decoded on the worker lands where decoding it inline puts it: the picture list by
 // number, the window's art on its controls, every card's picture on its sprite. Of the card designs
-// only the one in play is decoded.
+// only the one in play is decoded, and nothing of the panels, which decode theirs as one opens.
 TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
     // An empty list first, so nothing an earlier start loaded can stand in for this one's.
     DecodedPictures blank;
@@ -129,7 +129,7 @@ TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
     };
     for (int n = 0; n < PICTURE_COUNT; ++n) {
         const std::string path = picturePath(assets, n);
-        if (path.empty() || (designOfPicture(n) != 0 && designOfPicture(n) != deck))
+        if (path.empty() || (designOfPicture(n) != 0 && designOfPicture(n) != deck) || n == PANEL_SHADOW_PICTURE)
             EXPECT_TRUE(pictureList(n).empty()) << n;
         else
             EXPECT_TRUE(pictureList(n) == plat::Bitmap::loadPng(path)) << n;
@@ -138,8 +138,8 @@ TEST_F(AppTest, PicturesDecodedOnTheWorkerAreThoseDecodedInline) {
     EXPECT_TRUE(Image2->picture() == picture("titlebar"));
     EXPECT_TRUE(Image6->picture() == picture("version"));
     EXPECT_TRUE(nmm->picture() == picture("nmm"));
-    EXPECT_TRUE(Image3->picture() == picture("panel"));
-    EXPECT_TRUE(Image13->picture() == picture("panel"));
+    EXPECT_TRUE(Image3->picture().empty());
+    EXPECT_TRUE(Image13->picture().empty());
     for (int n = 1; n <= 18; ++n) {
         if (!buttonImage[n]) continue;
         const std::string name = "button_" + std::to_string(n == 14 ? 13 : n);
@@ -290,8 +290,10 @@ TEST_P(MissingAsset, IsNamedAndEndsTheProgram) {
     EXPECT_EQ(plat::shownMessageBoxes()[0].kind, plat::BoxKind::Error);
 }
 
+// The panels' pictures too, though they are decoded only when a panel opens.
 INSTANTIATE_TEST_SUITE_P(Files, MissingAsset,
-                         ::testing::Values("pictures/073.png", "pictures/button_17_lit.png", "sounds/fis2.wav"));
+                         ::testing::Values("pictures/073.png", "pictures/button_17_lit.png", "sounds/fis2.wav",
+                                           "pictures/panel.png", "pictures/067.png"));
 
 TEST_F(AppTest, APictureThatCannotBeDecodedWhileTheSplashShowsEndsTheProgram) {
     const std::filesystem::path partial = home / "assets";
