@@ -8,7 +8,6 @@
 #include "engine/deal.h"
 #include "engine/deal_solver.h"
 #include "engine/random.h"
-#include "platform/event_loop.h"
 #include "platform/ui_queue.h"
 #include "platform/worker.h"
 
@@ -104,10 +103,7 @@ void stopWinnableSearch() {
     ready.reset();
 }
 
-void finishWinnableSearch() {
-    worker.join();
-    plat::processEvents();
-}
+void finishWinnableSearch() { worker.join(); }
 
 void resetWinnableDealsState() {
     stopWinnableSearch();

@@ -22,7 +22,8 @@ bool takeWinnableShuffle();
 bool winnableDealReady();
 // Ends a running search and drops what was found (the option switched off; shutdown).
 void stopWinnableSearch();
-// Tests: waits until a running search has ended and handed over what it found.
+// Tests: waits until a running search has ended; what it found is handed over at the event loop's
+// next turn.
 void finishWinnableSearch();
 // Start values: option off, nothing ready, no search (a running one is ended and waited for).
 void resetWinnableDealsState();

@@ -114,6 +114,7 @@ TEST_F(WinnableTest, OnEveryNewGameIsOneTheSolverWins) {
         EXPECT_EQ(verdictOfTheDeal(), Verdict::Winnable);
         // Meanwhile the next one is found, and New game takes it.
         finishWinnableSearch();
+        plat::processEvents();
         EXPECT_TRUE(winnableDealReady());
         newGame();
         EXPECT_EQ(verdictOfTheDeal(), Verdict::Winnable);
