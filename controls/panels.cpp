@@ -30,7 +30,6 @@ namespace {
 // the ones removed.
 int blackLayerId = 0, shadowLayerId = 0;
 
-constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
 constexpr int BLACK_WIDTH = 660, BLACK_HEIGHT = 480;
 
 // Every check picture with the state it shows, so the art can be put on again once it is loaded.

@@ -12,6 +12,8 @@
 
 constexpr int32_t SETTINGS_PANEL = 1;
 constexpr int32_t STATISTICS_PANEL = 3;
+// The panels' place on the normal table.
+constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
 // The panel that Enter and Space close; set when a panel actually opens.
 extern int32_t openPanel;
 

@@ -42,8 +42,6 @@ void pointTableAtPiles() {
         setPilePositions();
 }
 
-// The panels' place on the normal table.
-constexpr int PANEL_LEFT = 156, PANEL_TOP = 43;
 constexpr int VERSION_ICON_LEFT = 446;
 
 // The controls that keep their distance from the window's right edge: button, its left in the
