@@ -206,13 +206,12 @@ bool ShmPresenter::prepare(Bitmap& frame, const std::vector<Rect>& toPaint) {
     if (std::as_const(frame).data() != b.pixels) {
         // What the buffer lacks and the window does not paint anew comes from the frame as last
         // composed (the buffer shown last, or the frame's own pixels before the first present).
-        const int s = frame.scale();
         std::vector<Rect> painted;
-        for (const Rect& r : toPaint) painted.push_back({r.x * s, r.y * s, r.w * s, r.h * s});
+        for (const Rect& r : toPaint) painted.push_back(pixels_.onScreen(frame, r));
         for (const Rect& lack : damage_.lacks(i))
             for (const Rect& r : subtractRects(lack.intersect({0, 0, pixelW_, pixelH_}), painted))
                 copyRows(frame, b.pixels, pixelW_, r);
-        frame = Bitmap::over(b.pixels, frame.width(), frame.height(), s, [memory = b.memory] {});
+        frame = Bitmap::over(b.pixels, frame.width(), frame.height(), frame.scale(), [memory = b.memory] {});
     }
     lent_ = i;
     return true;
