@@ -252,30 +252,48 @@ private:
 
 }  // namespace
 
+namespace {
+// The first look at a deal, and the narrow search after it (some 10 ms and 0.5 s here): most deals
+// are decided within the first, and most of the winnable rest within the second.
+constexpr size_t QUICK_STATES = 5000;
+constexpr size_t NARROW_STATES = 300000;
+}  // namespace
+
 SolveResult solvePosition(const TablePosition& position, const SolveLimits& limits) {
     const auto t0 = std::chrono::steady_clock::now();
     SolveResult result;
     if (std::optional<dealsolver::Start> start = startOf(position)) {
         start->plain = limits.plain;
+        const auto left = [&] { return limits.seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         dealsolver::Outcome o;
-        if (!start->drawOne && !limits.plain) {
-            // Draw One can play every line Draw Three can (three single draws make one draw of
-            // three), so what it loses Draw Three loses; and it often proves that far sooner. It is
-            // asked first, with half the time; a win there says nothing, and Draw Three goes on.
-            dealsolver::Start one = *start;
-            one.drawOne = true;
-            SolveLimits half = limits;
-            half.seconds = limits.seconds / 2;
-            o = dealsolver::search(one, half);
-            result.states = o.states;
-            result.peakBytes = o.peakBytes;
-        }
-        if (o.verdict != Verdict::NotWinnable) {
-            SolveLimits rest = limits;
-            rest.seconds = limits.seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            o = dealsolver::search(*start, rest);
+        // One search of the phases below, with at most `states` positions and `share` of the time left.
+        const auto phase = [&](const dealsolver::Start& s, size_t states, double share) {
+            SolveLimits l = limits;
+            l.maxStates = std::min(states, limits.maxStates);
+            l.seconds = left() * share;
+            o = dealsolver::search(s, l);
             result.states += o.states;
             result.peakBytes = std::max(result.peakBytes, o.peakBytes);
+            return o.verdict;
+        };
+        if (limits.plain) {
+            phase(*start, limits.maxStates, 1);
+        } else if (phase(*start, QUICK_STATES, 1) == Verdict::Unknown) {
+            // Most deals are decided at once. Of the others, most winnable ones are won soonest
+            // without the moves that only rarely win (see Start::narrow); then the whole search.
+            dealsolver::Start narrow = *start;
+            narrow.narrow = true;
+            if (phase(narrow, NARROW_STATES, 0.25) != Verdict::Winnable) {
+                // Draw One can play every line Draw Three can (three single draws make one draw of
+                // three), so what it loses Draw Three loses; and it often proves that far sooner. It
+                // is asked first, with half the time; a win there says nothing, and Draw Three goes on.
+                if (!start->drawOne) {
+                    dealsolver::Start one = *start;
+                    one.drawOne = true;
+                    phase(one, limits.maxStates, 0.5);
+                }
+                if (o.verdict != Verdict::NotWinnable) phase(*start, limits.maxStates, 1);
+            }
         }
         result.verdict = o.verdict;
         if (o.verdict == Verdict::Winnable) {

@@ -56,7 +56,7 @@ struct SolverMove {
 };
 
 struct SolveLimits {
-    double seconds = 10;  // Draw Three spends up to half of it asking Draw One first (see solvePosition)
+    double seconds = 10;  // shared by the searches solvePosition makes one after another
     // Positions one search remembers, 16 bytes each in a table it keeps at most three quarters
     // full: the default holds a search under 400 MiB.
     size_t maxStates = size_t(10) << 20;
@@ -74,9 +74,12 @@ struct SolveResult {
     size_t peakBytes = 0;  // the most memory the search held at once
 };
 
-// Draw Three is first solved as Draw One, which can play all that Draw Three can: a Draw One loss is
-// a Draw Three loss, and often found far sooner. A table that is not one whole pack laid out as the
-// rules lay it is not searched (Unknown, no states).
+// A brief search first, which decides most deals; then one without the moves that winning lines
+// rarely need, which finds most of the remaining wins far sooner (a quarter of the time left); then
+// the whole search. Before that last one, Draw Three is solved as Draw One, which can play all that
+// Draw Three can: a Draw One loss is a Draw Three loss, and often found far sooner (half of the time
+// left). `maxStates` holds for each search. A table that is not one whole pack laid out as the rules
+// lay it is not searched (Unknown, no states).
 SolveResult solvePosition(const TablePosition& position, const SolveLimits& limits = {});
 // The live table (user-interface thread, or while nothing plays).
 SolveResult solveTable(const SolveLimits& limits = {});

@@ -196,7 +196,8 @@ private:
 class Search {
 public:
     Search(const Start& start, const SolveLimits& limits)
-        : drawOne_(start.drawOne), thoughtful_(start.thoughtful), plain_(start.plain), limits_(limits), seen_(limits.maxStates),
+        : drawOne_(start.drawOne), thoughtful_(start.thoughtful), plain_(start.plain), narrow_(start.narrow && !start.plain),
+          limits_(limits), seen_(limits.maxStates),
           parts_(keyParts()), nb_(neighbours()) {
         for (int t = 0; t < COLUMNS; ++t) {
             for (uint8_t c : start.columns[t]) {
@@ -230,7 +231,7 @@ public:
         frames_.push_back(Frame{root_, 0, 0, 0, 0, 0});
         for (uint32_t work = 0;; ++work) {
             if (work > 0) {
-                if (frames_.empty()) return finish(out, Verdict::NotWinnable);
+                if (frames_.empty()) return finish(out, narrow_ ? Verdict::Unknown : Verdict::NotWinnable);
                 if ((work & 255) == 0 && outOfTime()) return finish(out, Verdict::Unknown);
                 Frame& f = frames_.back();
                 if (f.next == f.end) {
@@ -433,7 +434,11 @@ private:
                 s.key.flip(parts_.foundation[su][s.found[su]]);
                 --s.found[su];
                 s.key.flip(parts_.foundation[su][s.found[su]]);
+                // In the looser game of hopeless() a card come down from its foundation goes
+                // straight back up, so this alone never makes a position hopeless.
+                const bool before = reshaped_;
                 place(s, c, t);
+                reshaped_ = before;
                 break;
             }
             default:
@@ -624,7 +629,7 @@ private:
             moves_.push_back(Step{uint8_t(c), s.where[free]});
             // Or onto the other, once its run has moved across to the free one: that position is
             // not the same.
-            if (s.where[covered] != except && clearable(s, covered)) moves_.push_back(Step{uint8_t(c), uint8_t(s.where[covered] | CLEAR)});
+            if (!narrow_ && s.where[covered] != except && clearable(s, covered)) moves_.push_back(Step{uint8_t(c), uint8_t(s.where[covered] | CLEAR)});
         }
     }
 
@@ -715,7 +720,7 @@ private:
         for (int p = 1; p <= s.n; ++p)
             if ((tops >> p & 1) && fits(s, s.seq[p - 1])) moves_.push_back(Step{s.seq[p - 1], TO_FOUNDATION});
         // A card that fits, under a run that could move across to its free twin.
-        for (int su = 0; su < 4; ++su) {
+        for (int su = 0; su < 4 && !narrow_; ++su) {
             const int c = s.found[su] < 13 ? cardId(su, s.found[su] + 1) : -1;
             if (c >= 0 && clearable(s, c)) moves_.push_back(Step{uint8_t(c), uint8_t(TO_FOUNDATION | CLEAR)});
         }
@@ -733,7 +738,7 @@ private:
         const uint64_t worth = worthBringing(s, start, tops);
         for (int p = 1; p <= s.n; ++p)
             if ((tops >> p & 1) && (!drawOne_ || (worth >> s.seq[p - 1] & 1))) toColumns(s, s.seq[p - 1], -1, emptyColumn);
-        for (int su = 0; su < 4; ++su) {
+        for (int su = 0; su < 4 && !narrow_; ++su) {
             if (s.found[su] == 0) continue;
             const int c = cardId(su, s.found[su]);
             if (!safeUp(s, c) && (worth >> c & 1)) toColumns(s, c, -1, emptyColumn);
@@ -769,7 +774,7 @@ private:
     // How many cards lie under the card a run move takes: more face-down cards freed first.
     static int depthUnder(const Node& s, Step m) { return s.at[m.card]; }
 
-    bool drawOne_, thoughtful_, plain_;
+    bool drawOne_, thoughtful_, plain_, narrow_;
     const SolveLimits& limits_;
     Seen seen_;
     const KeyParts& parts_;

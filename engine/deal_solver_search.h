@@ -29,6 +29,11 @@ struct Start {
     // Every move the rules allow, nothing played by itself and nothing left out: far slower, a
     // yardstick for the tests of the search's shortcuts.
     bool plain = false;
+    // Only the moves most winning lines are made of: no card comes down from a foundation and no
+    // run moves aside to its twin to free the card under it. A win it finds is a win; that it finds
+    // none says nothing (Unknown). It often finds a win where the whole search would first wander
+    // through many positions those moves open.
+    bool narrow = false;
 };
 
 // Card `card` (with the cards above it, on a column) goes onto column `target`, or up when

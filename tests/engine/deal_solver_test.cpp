@@ -15,6 +15,7 @@
 #include "engine/card_table.h"
 #include "engine/deal.h"
 #include "engine/deal_solver.h"
+#include "engine/deal_solver_search.h"
 #include "engine/random.h"
 #include "engine/rules.h"
 #include "engine/scoring.h"
@@ -459,6 +460,29 @@ TEST_F(DealSolverTest, WinsThatNeedTheMovesTheShortcutsSpareAreFound) {
             ASSERT_EQ(r.verdict, Verdict::Winnable) << c.what << (thoughtfulGame ? ", Thoughtful" : ", Klondike");
             expectWinPlayedOut(r.moves, c.what);
         }
+    }
+}
+
+// The narrow search leaves out moves some wins need: when it has tried all it may, it knows nothing.
+TEST(DealSolverNarrow, WhatItCannotWinItLeavesUndecided) {
+    // The first case above in the search's own terms (suits 0 and 2 of one colour, 1 and 3 of the
+    // other): the four of suit 3 can go on only the five of suit 0, which is on its foundation.
+    auto card = [](int suit, int rank) { return uint8_t(suit * 13 + rank - 1); };
+    dealsolver::Start start;
+    const int height[4] = {5, 5, 13, 2};
+    std::copy(height, height + 4, start.foundation);
+    start.columns[0] = {card(3, 3), card(3, 4)};
+    start.down[0] = 1;
+    start.columns[1] = {card(1, 6)};
+    for (int r = 13; r >= 6; --r) start.columns[2].push_back(card(r % 2 ? 0 : 3, r));
+    for (int r = 13; r >= 5; --r) start.columns[3].push_back(card(r % 2 ? 3 : 0, r));
+    for (int r = 7; r <= 13; ++r) start.stock.push_back(card(1, r));
+    for (bool thoughtfulGame : {false, true}) {
+        start.thoughtful = thoughtfulGame;
+        start.narrow = true;
+        EXPECT_EQ(dealsolver::search(start, statesBudget(100000)).verdict, Verdict::Unknown);
+        start.narrow = false;
+        EXPECT_EQ(dealsolver::search(start, statesBudget(100000)).verdict, Verdict::Winnable);
     }
 }
 
