@@ -27,9 +27,10 @@
 //   rank below it and the other foundation of its colour two ranks below. Every card those
 //   foundations hold could then only ever lie on cards they hold too, so a winning line never needs
 //   one of them down, nothing will ever be put on this card, and a line that kept it below wins as
-//   well with it up. In Draw One a stock card that fits goes up at once too: from there it can
-//   still come down onto any place the stock could have given it. (In Draw Three a card gone from
-//   the stock changes which cards later draws bring up, so there the choice is searched.)
+//   well with it up. In Draw One the stock's cards that follow a foundation in an unbroken row
+//   count as up without leaving the stock (see upTo), where any of them can still be had. (In Draw
+//   Three a card gone from the stock changes which cards later draws bring up, so there the
+//   choice is searched.)
 //
 // - A run that builds on a card whose twin (the other card of the same rank and colour) lies free
 //   on top of a column can move across and back at will; the search keeps it on the twin with the
@@ -420,6 +421,7 @@ private:
             steps_.push_back(Step{uint8_t(b), uint8_t(across)});
             fromColumn(s, b, across);
         }
+        if (t == TO_FOUNDATION && s.where[c] != IN_STOCK) raiseFromStock(s, suitOf(c), rankOf(c) - 1);
         steps_.push_back(Step{uint8_t(c), uint8_t(t)});
         switch (s.where[c]) {
             case IN_STOCK:
@@ -535,38 +537,64 @@ private:
 
     // ---- the rules the search plays by
 
-    bool fits(const Node& s, int c) const { return s.found[suitOf(c)] == rankOf(c) - 1; }
+    // How far a suit counts as up. In Draw One every card of the stock can be had whenever it is
+    // wanted, so the cards of the stock that follow a foundation in an unbroken row count as up for
+    // what may follow them; yet they stay in the stock, free to come out onto a column, and go up
+    // only when a card from a column follows them (raiseFromStock). Put up at once, a card the next
+    // of its suit had followed from the stock could no longer come out without a place for that one.
+    int upTo(const Node& s, int su) const {
+        int h = s.found[su];
+        if (drawOne_ && !plain_)
+            while (h < 13 && s.where[cardId(su, h + 1)] == IN_STOCK) ++h;
+        return h;
+    }
+
+    // The stock's cards of that row up to the given rank go up, each as a step of its own.
+    void raiseFromStock(Node& s, int su, int rank) {
+        while (s.found[su] < rank) {
+            const int c = cardId(su, s.found[su] + 1);
+            steps_.push_back(Step{uint8_t(c), TO_FOUNDATION});
+            fromStock(s, c);
+            raise(s, c);
+        }
+    }
+
+    bool fits(const Node& s, int c) const { return upTo(s, suitOf(c)) == rankOf(c) - 1; }
 
     // Nothing that could ever go on c is still of use below (see the top of the file).
     bool safeUp(const Node& s, int c) const {
         const int r = rankOf(c), su = suitOf(c);
-        return s.found[su ^ 1] >= r - 1 && s.found[su ^ 3] >= r - 1 && s.found[su ^ 2] >= r - 2;
+        return upTo(s, su ^ 1) >= r - 1 && upTo(s, su ^ 3) >= r - 1 && upTo(s, su ^ 2) >= r - 2;
     }
 
     static bool won(const Node& s) { return s.found[0] == 13 && s.found[1] == 13 && s.found[2] == 13 && s.found[3] == 13; }
 
     // The safe cards go up, and runs move to their chosen twin, again and again, each as a step of
-    // its own.
+    // its own. When nothing but the stock's rows is left, they go up.
     void settle(Node& s) {
         for (bool again = !plain_; again;) {
             again = false;
+            int up = 0;
             for (int su = 0; su < 4; ++su) {
-                if (s.found[su] == 13) continue;
-                const int c = cardId(su, s.found[su] + 1);
+                const int h = upTo(s, su);
+                up += h;
+                if (h == 13) continue;
+                const int c = cardId(su, h + 1);
                 const int w = s.where[c];
                 if (w < COLUMNS && s.at[c] == s.len[w] - 1 && safeUp(s, c)) {
+                    raiseFromStock(s, su, h);
                     steps_.push_back(Step{uint8_t(c), TO_FOUNDATION});
                     fromColumn(s, c, TO_FOUNDATION);
                     again = true;
-                } else if (w == IN_STOCK && drawOne_) {
-                    // Draw One: up there it can still come down onto any place the stock could
-                    // have given it, and meanwhile the next card can follow it.
-                    steps_.push_back(Step{uint8_t(c), TO_FOUNDATION});
-                    fromStock(s, c);
-                    raise(s, c);
+                } else if (h == s.found[su] + 1 || (narrow_ && h > s.found[su])) {
+                    // A row of one: up there it can still come down onto any place the stock
+                    // could have given it. (The narrow search, which cannot lose, puts up any row.)
+                    raiseFromStock(s, su, h);
                     again = true;
                 }
             }
+            if (up == 52 && !won(s))
+                for (int su = 0; su < 4; ++su) raiseFromStock(s, su, 13);
             again = toChosenTwins(s) || again;
         }
     }
@@ -721,7 +749,8 @@ private:
             if ((tops >> p & 1) && fits(s, s.seq[p - 1])) moves_.push_back(Step{s.seq[p - 1], TO_FOUNDATION});
         // A card that fits, under a run that could move across to its free twin.
         for (int su = 0; su < 4 && !narrow_; ++su) {
-            const int c = s.found[su] < 13 ? cardId(su, s.found[su] + 1) : -1;
+            const int h = upTo(s, su);
+            const int c = h < 13 ? cardId(su, h + 1) : -1;
             if (c >= 0 && clearable(s, c)) moves_.push_back(Step{uint8_t(c), uint8_t(TO_FOUNDATION | CLEAR)});
         }
 

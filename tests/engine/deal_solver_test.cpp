@@ -214,6 +214,26 @@ TEST_F(DealSolverTest, EveryWinIsPlayedOutThroughTheGamesOwnMoves) {
     }
 }
 
+// Shuffles of the game's own sequence that the search once called lost in Draw One: it put a stock
+// card up as soon as it fitted, and the next card of its suit after it, so that the first could
+// no longer come out of the stock onto a column without a place for the second.
+TEST_F(DealSolverTest, DrawOneWinsThatNeedAStockCardKeptOutOfItsFoundation) {
+    struct Case {
+        bool thoughtful;
+        int shuffle;  // counted from 0 in the sequence from the seed
+    };
+    for (const Case c : {Case{false, 75}, Case{false, 115}, Case{true, 75}}) {
+        ShuffleGenerator generator(20240601);
+        for (int i = 0; i < c.shuffle; ++i) dealFromGenerator(generator, c.thoughtful, true);
+        const TablePosition deal = dealFromGenerator(generator, c.thoughtful, true);
+        const SolveResult r = solvePosition(deal, statesBudget(1000000));
+        const std::string what = std::string(c.thoughtful ? "Thoughtful" : "Klondike") + " shuffle " + std::to_string(c.shuffle);
+        ASSERT_EQ(r.verdict, Verdict::Winnable) << what;
+        loadPosition(deal);
+        expectWinPlayedOut(r.moves, what);
+    }
+}
+
 // Draw One can play every line of Draw Three (three single draws make one draw of three), and
 // Thoughtful every line of Klondike on the same shuffle: the freer mode never loses what the other
 // wins.
