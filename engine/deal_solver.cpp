@@ -276,23 +276,30 @@ SolveResult solvePosition(const TablePosition& position, const SolveLimits& limi
             result.peakBytes = std::max(result.peakBytes, o.peakBytes);
             return o.verdict;
         };
+        // A brief whole search, which decides most deals; then one without the moves winning lines
+        // rarely need (see Start::narrow), which wins most of the other winnable ones far sooner;
+        // then the whole search.
+        const auto decide = [&](const dealsolver::Start& s, double share) {
+            if (phase(s, QUICK_STATES, share) != Verdict::Unknown) return o.verdict;
+            dealsolver::Start narrow = s;
+            narrow.narrow = true;
+            if (phase(narrow, NARROW_STATES, share / 4) == Verdict::Winnable) return o.verdict;
+            return phase(s, limits.maxStates, share);
+        };
         if (limits.plain) {
             phase(*start, limits.maxStates, 1);
+        } else if (start->drawOne) {
+            decide(*start, 1);
         } else if (phase(*start, QUICK_STATES, 1) == Verdict::Unknown) {
-            // Most deals are decided at once. Of the others, most winnable ones are won soonest
-            // without the moves that only rarely win (see Start::narrow); then the whole search.
-            dealsolver::Start narrow = *start;
-            narrow.narrow = true;
-            if (phase(narrow, NARROW_STATES, 0.25) != Verdict::Winnable) {
-                // Draw One can play every line Draw Three can (three single draws make one draw of
-                // three), so what it loses Draw Three loses; and it often proves that far sooner. It
-                // is asked first, with half the time; a win there says nothing, and Draw Three goes on.
-                if (!start->drawOne) {
-                    dealsolver::Start one = *start;
-                    one.drawOne = true;
-                    phase(one, limits.maxStates, 0.5);
-                }
-                if (o.verdict != Verdict::NotWinnable) phase(*start, limits.maxStates, 1);
+            // Draw One can play every line Draw Three can (three single draws make one draw of
+            // three), so what it loses Draw Three loses; and it often proves that far sooner. It is
+            // asked first, with half the time; a win there says nothing, and Draw Three goes on.
+            dealsolver::Start one = *start;
+            one.drawOne = true;
+            if (decide(one, 0.5) != Verdict::NotWinnable) {
+                dealsolver::Start narrow = *start;
+                narrow.narrow = true;
+                if (phase(narrow, NARROW_STATES, 0.25) != Verdict::Winnable) phase(*start, limits.maxStates, 1);
             }
         }
         result.verdict = o.verdict;

@@ -76,10 +76,10 @@ struct SolveResult {
 
 // A brief search first, which decides most deals; then one without the moves that winning lines
 // rarely need, which finds most of the remaining wins far sooner (a quarter of the time left); then
-// the whole search. Before that last one, Draw Three is solved as Draw One, which can play all that
-// Draw Three can: a Draw One loss is a Draw Three loss, and often found far sooner (half of the time
-// left). `maxStates` holds for each search. A table that is not one whole pack laid out as the rules
-// lay it is not searched (Unknown, no states).
+// the whole search. Draw Three, once its brief search has not decided, is first solved that way as
+// Draw One, which can play all that Draw Three can: a Draw One loss is a Draw Three loss, and often
+// found far sooner (half of the time left). `maxStates` holds for each search. A table that is not
+// one whole pack laid out as the rules lay it is not searched (Unknown, no states).
 SolveResult solvePosition(const TablePosition& position, const SolveLimits& limits = {});
 // The live table (user-interface thread, or while nothing plays).
 SolveResult solveTable(const SolveLimits& limits = {});
