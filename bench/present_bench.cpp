@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What putting a composed frame on screen costs on the display system it runs on (X11: the window
-// surface; Wayland: our shared-memory buffers, or a renderer's streaming texture where they cannot
-// be had): a drag step (two card-sized rectangles, the card's old and new place) and a whole frame,
+// What putting a composed frame on screen costs on the display system it runs on (X11: our
+// shared-memory image, or the window surface where the server takes none; Wayland: our
+// shared-memory buffers, or a renderer's streaming texture where they cannot be had): a drag step (two card-sized rectangles, the card's old and new place) and a whole frame,
 // at the desktop's scale (or TARVO_SCALE). Each figure is the time of Window::present() with the
 // frame composed: the copy of the changed pixels, their upload or commit, and the draw. Prints
 // medians and 95th percentiles; it never passes or fails.
@@ -70,7 +70,7 @@ int run() {
     }
     const Figures w = figures(whole), d = figures(drag);
     std::printf("present on %s at scale %.2f (%d x %d pixels)\n",
-                window.canPlaceItself() ? "X11, the window surface" : "Wayland", screenScale(),
+                window.canPlaceItself() ? "X11" : "Wayland", screenScale(),
                 window.frame().pixelWidth(), window.frame().pixelHeight());
     std::printf("  whole frame: median %.2f ms, 95th percentile %.2f ms\n", w.median, w.p95);
     std::printf("  drag step:   median %.2f ms, 95th percentile %.2f ms\n", d.median, d.p95);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libwayland-dev libpng-dev zlib1g-dev
-  libfontconfig-dev libx11-dev libcairo2-dev gettext
+  libfontconfig-dev libx11-dev libxext-dev libxcb1-dev libcairo2-dev gettext
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils x11-xserver-utils sox xdg-utils python3

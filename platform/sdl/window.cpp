@@ -134,13 +134,12 @@ void Window::setIcon(const Bitmap& icon) {
 }
 
 void Window::show() {
-    // X11 maps a window where it was created, whatever place was asked for while it was hidden;
-    // SDL learns the real place when the window's surface is made, and we move it back.
+    // X11 maps a window where it was created, whatever place was asked for while it was hidden:
+    // we move it back.
     const int x = left(), y = top();
     // Left unmapped by the manager after 5 s, the window is not shown through SDL, which would wait
     // for it without end: SDL marks it shown when the map comes.
     if (detail::x11Map(impl_->sdl, 5000) != 0) SDL_ShowWindow(impl_->sdl);
-    if (!detail::onWayland()) SDL_GetWindowSurface(impl_->sdl);
     if (left() != x || top() != y) setPosition(x, y);
     impl_->presenter->screenLost();
     present();

@@ -32,14 +32,16 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# start_x [WxHxDEPTH]: the screen, 1280x1024x24 unless given.
+# start_x [WxHxDEPTH [ARGUMENT...]]: the screen, 1280x1024x24 unless given; the server's further
+# arguments after it.
 start_x() {
   local screen="${1:-1280x1024x24}"
+  shift || true
   # The server takes the first free display itself and names it once it accepts clients, so
   # scripts running side by side never race for one. -noreset: the server would otherwise reset
   # when its first client disconnects, and a game started at that moment finds no display.
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp -noreset "$@" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     if [ -s "$WORK/display" ]; then

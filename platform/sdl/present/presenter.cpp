@@ -7,6 +7,7 @@
 #include "platform/sdl/present/shm_presenter.h"
 #include "platform/sdl/present/surface_presenter.h"
 #include "platform/sdl/present/texture_presenter.h"
+#include "platform/sdl/present/x11_shm_presenter.h"
 
 namespace plat::detail {
 
@@ -17,6 +18,9 @@ std::unique_ptr<Presenter> makePresenter(SDL_Window* window) {
         if (auto shm = ShmPresenter::create(window)) return shm;
         return std::make_unique<TexturePresenter>(window);
     }
+    // On X11 a shared-memory image of our own; the window surface where the server takes none, and
+    // on SDL's headless drivers.
+    if (auto shm = X11ShmPresenter::create(window)) return shm;
     return std::make_unique<SurfacePresenter>(window);
 }
 

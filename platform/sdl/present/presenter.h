@@ -36,7 +36,8 @@ public:
 };
 
 // The way of presenting for the window, made while it is still hidden: shared-memory buffers on
-// Wayland (a streaming texture where they cannot be had), the window surface elsewhere.
+// Wayland (a streaming texture where they cannot be had), a shared-memory image on X11, the window
+// surface elsewhere (and on an X server that takes no such image).
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window);
 
 // The composed frame at the window's pixels: at a whole scale the frame's pixels are the window's;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Presenting on SDL's window surface: the changed pixels are copied into the surface and only
-// their rectangles are updated. No GL: the first frame comes fastest this way. X11 and SDL's
-// headless drivers present so.
+// their rectangles are updated. No GL: the first frame comes fastest this way. SDL's headless
+// drivers present so, and X11 where the server takes no shared-memory image of ours
+// (x11_shm_presenter.h).
 #include <SDL.h>
 
 #include "platform/sdl/present/presenter.h"
