@@ -90,6 +90,11 @@ public:
     // The new size for a picture about to be painted over whole: the pixels are left as they fall.
     void setSizeForOverwrite(int w, int h);
     void setSizeForOverwrite(int w, int h, int scale);
+    // For a picture about to be written whole (a decoded file): the pages of its pixels are mapped
+    // in now, in one call, rather than faulted in one at a time as they are first written, which
+    // on a virtual machine costs microseconds a page (a picture the size of the splash, a
+    // millisecond before the first frame).
+    void prefault();
     // The same pixels read as a picture drawn at scale s: pixelWidth() / s points wide, rounded up
     // (the pixels a partial point adds are transparent).
     void setScale(int s);

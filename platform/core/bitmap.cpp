@@ -2,6 +2,7 @@
 #include "platform/bitmap.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -465,6 +466,16 @@ void Bitmap::resize(int w, int h, uint32_t fill) {
     w_ = w / s_;
     h_ = h / s_;
     for (int y = keepH; y < h; ++y) std::fill_n(row(y), w, fill);
+}
+
+void Bitmap::prefault() {
+    if (empty()) return;
+    const size_t bytes = size_t(pixelWidth()) * size_t(pixelHeight()) * sizeof(uint32_t);
+    const auto at = reinterpret_cast<uintptr_t>(px_.data());
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (at + page - 1) & ~(page - 1), end = (at + bytes) & ~(page - 1);
+    // Only advice: a kernel before 5.14 refuses it, and the pages come at the first touch as before.
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 void Bitmap::setSizeForOverwrite(int w, int h) { setSizeForOverwrite(w, h, drawScale()); }

@@ -45,6 +45,7 @@ Bitmap finishRead(png_image& image, const std::string& failed) {
     image.format = PIXEL_FORMAT;
     Bitmap b;
     b.setSizeForOverwrite(int(image.width), int(image.height), 1);
+    b.prefault();
     if (!png_image_finish_read(&image, nullptr, b.data(), 0, nullptr)) throw Error(failed + image.message);
     return b;
 }

@@ -210,6 +210,8 @@ std::optional<Bitmap> decodeStoredPng(PngInput& in) {
     picture.setSizeForOverwrite(int(width), int(height), 1);
     for (uint32_t y = 0; y < height; ++y) {
         if (!content.read(row.data(), row.size()) || row[0] != 0) return std::nullopt;  // short, or filtered
+        // Stored, as its first row shows (a compressed file is libpng's): all of it is about to be written.
+        if (y == 0) picture.prefault();
         const uint8_t* s = row.data() + 1;
         uint32_t* d = picture.row(int(y));
         if (channels == 3)

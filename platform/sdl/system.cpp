@@ -34,6 +34,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -336,15 +337,39 @@ int colourDepth() {
 }
 
 namespace {
+// The X resources (the first screen's RESOURCE_MANAGER, as Xlib reads it when it opens a display)
+// over a bare connection of their own: at start-up, before SDL has opened its display, Xlib's
+// set-up of a whole display (its extensions and keyboard) would double what one property costs.
+std::optional<std::string> resourcesOfDisplay() {
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    std::optional<std::string> text;
+    if (!xcb_connection_has_error(c))
+        if (const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c)); roots.rem > 0) {
+            const xcb_get_property_cookie_t asked = xcb_get_property(c, 0, roots.data->root, XCB_ATOM_RESOURCE_MANAGER,
+                                                                     XCB_ATOM_STRING, 0, 100000000);
+            if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, asked, nullptr)) {
+                if (reply->type == XCB_ATOM_STRING && reply->format == 8)
+                    text.emplace(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 size_t(xcb_get_property_value_length(reply)));
+                std::free(reply);
+            }
+        }
+    xcb_disconnect(c);
+    return text;
+}
+
 // Xft.dpi when the desktop configures one.
 std::optional<int> configuredDpi() {
     if (logicalDpiOverride >= 0) return logicalDpiOverride;
-    std::optional<int> dpi;
-    withXDisplay([&](Display* display) {
-        if (const char* resources = XResourceManagerString(display))
-            dpi = detail::xftDpiFromResources(resources);
-    });
-    return dpi;
+    Display* display = nullptr;
+    ::Window window = 0;
+    if (x11Of(plat::detail::mainSdlWindow(), display, window)) {
+        const char* resources = XResourceManagerString(display);
+        return resources ? detail::xftDpiFromResources(resources) : std::nullopt;
+    }
+    const std::optional<std::string> resources = resourcesOfDisplay();
+    return resources ? detail::xftDpiFromResources(*resources) : std::nullopt;
 }
 }  // namespace
 
@@ -408,7 +433,9 @@ ScaleChoice detectScale(std::optional<double> override) {
     in.override = override;
     if (!in.override)
         if (const char* env = std::getenv("TARVO_SCALE")) in.override = parseScale(env);
-    in.xftDpi = sys::configuredDpi();
+    // The player's own scale comes before the desktop's: the X server is not asked for a DPI that
+    // would go unused (a connection of its own before the first frame).
+    if (!in.override) in.xftDpi = sys::configuredDpi();
     in.gdkScale = std::getenv("GDK_SCALE");
     in.gdkDpiScale = std::getenv("GDK_DPI_SCALE");
     if (!sys::screenOverridden()) detail::ensureVideo();
