@@ -126,13 +126,18 @@ bool desktopMode(SDL_DisplayMode& mode) {
     return true;
 }
 
+// The main window's own X connection; null when it has none.
+Display* mainXDisplay() {
+    Display* own = nullptr;
+    ::Window window = 0;
+    return x11Of(plat::detail::mainSdlWindow(), own, window) ? own : nullptr;
+}
+
 // Runs fn with the X display: the main window's own connection when it has one (a second one costs
 // a round of handshakes before the first frame), else the one DISPLAY names; false without either.
 template <typename Fn>
 bool withXDisplay(Fn fn) {
-    Display* own = nullptr;
-    ::Window window = 0;
-    if (x11Of(plat::detail::mainSdlWindow(), own, window)) {
+    if (Display* own = mainXDisplay()) {
         fn(own);
         return true;
     }
@@ -362,9 +367,7 @@ std::optional<std::string> resourcesOfDisplay() {
 // Xft.dpi when the desktop configures one.
 std::optional<int> configuredDpi() {
     if (logicalDpiOverride >= 0) return logicalDpiOverride;
-    Display* display = nullptr;
-    ::Window window = 0;
-    if (x11Of(plat::detail::mainSdlWindow(), display, window)) {
+    if (Display* display = mainXDisplay()) {
         const char* resources = XResourceManagerString(display);
         return resources ? detail::xftDpiFromResources(resources) : std::nullopt;
     }

@@ -3,6 +3,8 @@
 // into the window's pixels.
 #include "platform/sdl/present/presenter.h"
 
+#include <cstring>
+
 #include "platform/sdl/loop_internal.h"
 #include "platform/sdl/present/shm_presenter.h"
 #include "platform/sdl/present/surface_presenter.h"
@@ -41,6 +43,21 @@ Rect PixelFrame::onScreen(const Bitmap& frame, const Rect& r) {
     const Rect out = filter_.reach({r.x * s, r.y * s, r.w * s, r.h * s});
     if (!out.empty()) filter_.apply(frame, screen_, out);
     return out;
+}
+
+void copyRows(const Bitmap& from, uint32_t* to, int pitch, const Rect& r) {
+    for (int y = r.y; y < r.bottom(); ++y)
+        std::memcpy(to + size_t(y) * size_t(pitch) + size_t(r.x), from.row(y) + r.x, size_t(r.w) * sizeof(uint32_t));
+}
+
+void lendBuffer(Bitmap& frame, PixelFrame& pixels, uint32_t* buffer, const std::shared_ptr<void>& memory,
+                const std::vector<Rect>& lacks, const std::vector<Rect>& toPaint) {
+    const Rect whole{0, 0, frame.pixelWidth(), frame.pixelHeight()};
+    std::vector<Rect> painted;
+    for (const Rect& r : toPaint) painted.push_back(pixels.onScreen(frame, r));
+    for (const Rect& lack : lacks)
+        for (const Rect& r : subtractRects(lack.intersect(whole), painted)) copyRows(frame, buffer, whole.w, r);
+    frame = Bitmap::over(buffer, frame.width(), frame.height(), frame.scale(), [memory] {});
 }
 
 }  // namespace plat::detail

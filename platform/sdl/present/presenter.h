@@ -58,4 +58,14 @@ private:
     AreaFilter filter_;
 };
 
+// Copies rectangle r (pixels) of `from` into `to`, rows of `pitch` pixels.
+void copyRows(const Bitmap& from, uint32_t* to, int pitch, const Rect& r);
+
+// For a presenter that lends its buffers (see Presenter::prepare): makes the frame, at a whole
+// scale, the picture over `buffer`, a buffer of the frame's pixel size that `memory` keeps mapped.
+// What the buffer lacks (`lacks`, pixels) and the window does not paint anew (`toPaint`, points)
+// is first copied in from the frame as last composed.
+void lendBuffer(Bitmap& frame, PixelFrame& pixels, uint32_t* buffer, const std::shared_ptr<void>& memory,
+                const std::vector<Rect>& lacks, const std::vector<Rect>& toPaint);
+
 }  // namespace plat::detail

@@ -190,29 +190,15 @@ int ShmPresenter::freeBuffer() {
     return -1;
 }
 
-namespace {
-void copyRows(const Bitmap& from, uint32_t* to, int pitch, const Rect& r) {
-    for (int y = r.y; y < r.bottom(); ++y)
-        std::memcpy(to + size_t(y) * size_t(pitch) + size_t(r.x), from.row(y) + r.x, size_t(r.w) * sizeof(uint32_t));
-}
-}  // namespace
-
 bool ShmPresenter::prepare(Bitmap& frame, const std::vector<Rect>& toPaint) {
     lent_ = -1;
     if (!lendsFrame() || frame.empty() || frame.pixelWidth() != pixelW_ || frame.pixelHeight() != pixelH_) return true;
     const int i = freeBuffer();
     if (i < 0) return false;
     Buffer& b = buffers_[size_t(i)];
-    if (std::as_const(frame).data() != b.pixels) {
-        // What the buffer lacks and the window does not paint anew comes from the frame as last
-        // composed (the buffer shown last, or the frame's own pixels before the first present).
-        std::vector<Rect> painted;
-        for (const Rect& r : toPaint) painted.push_back(pixels_.onScreen(frame, r));
-        for (const Rect& lack : damage_.lacks(i))
-            for (const Rect& r : subtractRects(lack.intersect({0, 0, pixelW_, pixelH_}), painted))
-                copyRows(frame, b.pixels, pixelW_, r);
-        frame = Bitmap::over(b.pixels, frame.width(), frame.height(), frame.scale(), [memory = b.memory] {});
-    }
+    // The frame as last composed is the buffer shown last, or the frame's own pixels before the
+    // first present.
+    if (std::as_const(frame).data() != b.pixels) lendBuffer(frame, pixels_, b.pixels, b.memory, damage_.lacks(i), toPaint);
     lent_ = i;
     return true;
 }

@@ -7,7 +7,6 @@
 #include <sys/shm.h>
 
 #include <bit>
-#include <cstring>
 #include <utility>
 
 // Last: Xlib defines macros (None, Bool, Status) that must not reach the code above.
@@ -57,11 +56,6 @@ int onAttachError(Display* display, XErrorEvent* e) {
 
 // How the frame's 32-bit pixels lie in memory.
 constexpr int HOST_ORDER = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-
-void copyRows(const Bitmap& from, uint32_t* to, int pitch, const Rect& r) {
-    for (int y = r.y; y < r.bottom(); ++y)
-        std::memcpy(to + size_t(y) * size_t(pitch) + size_t(r.x), from.row(y) + r.x, size_t(r.w) * sizeof(uint32_t));
-}
 
 }  // namespace
 
@@ -175,17 +169,11 @@ void X11ShmPresenter::resized(const Bitmap& frame, int pixelW, int pixelH) {
 
 bool X11ShmPresenter::prepare(Bitmap& frame, const std::vector<Rect>& toPaint) {
     if (!lendsFrame() || frame.empty() || frame.pixelWidth() != pixelW_ || frame.pixelHeight() != pixelH_) return true;
+    // The frame as last composed is its own pixels, before the first present or after a change of
+    // size.
     if (std::as_const(frame).data() != image_->pixels) {
-        // What the image lacks and the window does not paint anew comes from the frame as last
-        // composed (its own pixels, before the first present or after a change of size).
-        if (lacking_) {
-            std::vector<Rect> painted;
-            for (const Rect& r : toPaint) painted.push_back(pixels_.onScreen(frame, r));
-            for (const Rect& r : subtractRects({0, 0, pixelW_, pixelH_}, painted))
-                copyRows(frame, image_->pixels, pixelW_, r);
-        }
-        frame = Bitmap::over(image_->pixels, frame.width(), frame.height(), frame.scale(),
-                             [memory = image_->memory] {});
+        lendBuffer(frame, pixels_, image_->pixels, image_->memory,
+                   lacking_ ? std::vector<Rect>{{0, 0, pixelW_, pixelH_}} : std::vector<Rect>{}, toPaint);
         lacking_ = false;
     }
     return true;
