@@ -250,13 +250,11 @@ private:
     uint8_t cardOf_[52] = {};
 };
 
-}  // namespace
-
-namespace {
 // The first look at a deal, and the narrow search after it (some 10 ms and 0.5 s here): most deals
 // are decided within the first, and most of the winnable rest within the second.
 constexpr size_t QUICK_STATES = 5000;
 constexpr size_t NARROW_STATES = 300000;
+
 }  // namespace
 
 SolveResult solvePosition(const TablePosition& position, const SolveLimits& limits) {
@@ -276,15 +274,17 @@ SolveResult solvePosition(const TablePosition& position, const SolveLimits& limi
             result.peakBytes = std::max(result.peakBytes, o.peakBytes);
             return o.verdict;
         };
-        // A brief whole search, which decides most deals; then one without the moves winning lines
-        // rarely need (see Start::narrow), which wins most of the other winnable ones far sooner;
-        // then the whole search.
-        const auto decide = [&](const dealsolver::Start& s, double share) {
-            if (phase(s, QUICK_STATES, share) != Verdict::Unknown) return o.verdict;
+        // A search without the moves winning lines rarely need (see Start::narrow), which wins most
+        // winnable deals not decided at once far sooner; then the whole search.
+        const auto narrowThenWhole = [&](const dealsolver::Start& s, double share) {
             dealsolver::Start narrow = s;
             narrow.narrow = true;
             if (phase(narrow, NARROW_STATES, share / 4) == Verdict::Winnable) return o.verdict;
             return phase(s, limits.maxStates, share);
+        };
+        // First a brief whole search, which decides most deals.
+        const auto decide = [&](const dealsolver::Start& s, double share) {
+            return phase(s, QUICK_STATES, share) != Verdict::Unknown ? o.verdict : narrowThenWhole(s, share);
         };
         if (limits.plain) {
             phase(*start, limits.maxStates, 1);
@@ -296,11 +296,7 @@ SolveResult solvePosition(const TablePosition& position, const SolveLimits& limi
             // asked first, with half the time; a win there says nothing, and Draw Three goes on.
             dealsolver::Start one = *start;
             one.drawOne = true;
-            if (decide(one, 0.5) != Verdict::NotWinnable) {
-                dealsolver::Start narrow = *start;
-                narrow.narrow = true;
-                if (phase(narrow, NARROW_STATES, 0.25) != Verdict::Winnable) phase(*start, limits.maxStates, 1);
-            }
+            if (decide(one, 0.5) != Verdict::NotWinnable) narrowThenWhole(*start, 1);
         }
         result.verdict = o.verdict;
         if (o.verdict == Verdict::Winnable) {
